@@ -1,0 +1,31 @@
+// Reads settings.ini from the working directory into a table of keys and values.
+// The file is a stream of whitespace-separated words taken as key/value pairs;
+// a word of exactly "//" opens and closes a comment.
+#pragma once
+
+#include "foundation/Singleton.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class SettingsFile : public Singleton<SettingsFile>
+{
+public:
+    SettingsFile() = default;
+    ~SettingsFile();
+
+    // Reads settings.ini into the table, keys in lower case. False when the file
+    // cannot be opened or a comment is not closed within 1024 words; the pairs
+    // read before such a comment stay in the table.
+    bool Load();
+
+    // The value under the key (any case) as a decimal integer clamped to the
+    // 32-bit range; 0 when the key is absent or the value starts with no digit.
+    int32_t GetInt(const char* szKey) const;
+
+    static constexpr int kMaxCommentWords = 1024;
+
+private:
+    std::map<std::string, std::string> m_Values;
+};

@@ -1,0 +1,179 @@
+#include "flock/FlockBuild.h"
+
+#include "flock/FlockAgent.h"
+#include "flock/SteeringParams.h"
+#include "foundation/DebugDraw.h"
+#include "platform/win32/crt_random.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+int32_t g_nNumAgents = 0;
+FlockGroup* g_pFlockRoot = nullptr;
+
+namespace {
+
+// Seven draws in a fixed order: heading y, position z, y, x, heading z, x, colour.
+// Groups start out moving mostly horizontally, at the cruise speed of the
+// speed limit, anywhere within 100 units of the walls.
+void GiveRandomInitialState(FlockGroup& group)
+{
+    const float fHalfRange = g_fWorldSize - 100.0f;
+    const int nRange = static_cast<int>(2.0f * fHalfRange);
+
+    const float fHeadingY = static_cast<float>(crt_rand() % 20 - 10) * 0.01f;
+    const float fPositionZ = static_cast<float>(crt_rand() % nRange) - fHalfRange;
+    const float fPositionY = static_cast<float>(crt_rand() % nRange) - fHalfRange;
+    const float fPositionX = static_cast<float>(crt_rand() % nRange) - fHalfRange;
+    const float fHeadingZ = static_cast<float>(crt_rand() % 20 - 10) * 0.1f;
+    const float fHeadingX = static_cast<float>(crt_rand() % 20 - 10) * 0.1f;
+    const int nColorIndex = crt_rand() % 7 + 1;
+
+    group.m_vPosition = Vector3(fPositionX, fPositionY, fPositionZ);
+    group.m_vHeading = Vector3(fHeadingX, fHeadingY, fHeadingZ);
+    group.m_fSpeed = g_fMaxSpeed;
+    group.m_vVelocity = group.m_vHeading * group.m_fSpeed;
+    group.m_vSteeringForce = Vector3();
+    group.m_nColorIndex = nColorIndex;
+    group.m_Color = DebugDraw::GetSingleton().ColorFromIndex(static_cast<UINT>(nColorIndex));
+}
+
+size_t CeilDiv(size_t n, size_t d)
+{
+    return (n + d - 1) / d;
+}
+
+// The nodes of one level that still wait for a parent, and the groups made for
+// the level above. Each node is held by exactly one of: the current list, the
+// next list, or a group of the next list, so releasing both lists releases
+// every node of an unfinished build.
+class FlockBuilder
+{
+public:
+    FlockBuilder(int32_t nNumAgents, int32_t nGroupSize) : m_nNumAgents(nNumAgents), m_nGroupSize(nGroupSize) {}
+    ~FlockBuilder() { ReleaseUnfinished(); }
+
+    // The root, or null when memory ran out.
+    FlockGroup* Build()
+    {
+        if (!BuildLeafLevel())
+            return nullptr;
+        while (m_Current.size() > 1)
+        {
+            if (!BuildUpperLevel())
+                return nullptr;
+        }
+        FlockGroup* pRoot = static_cast<FlockGroup*>(m_Current.back());
+        m_Current.clear();
+        return pRoot;
+    }
+
+private:
+    bool BuildLeafLevel()
+    {
+        m_Current.reserve(CeilDiv(size_t(m_nNumAgents), size_t(m_nGroupSize)));
+        // The last leaf group gets only the agents still to be placed, so the
+        // flock has exactly the agents the per-instance storage is sized for.
+        for (int32_t nRemaining = m_nNumAgents; nRemaining > 0; nRemaining -= m_nGroupSize)
+        {
+            FlockGroup* pLeaf = CreateFlockGroup(std::min(nRemaining, m_nGroupSize), true);
+            if (!pLeaf)
+                return false;
+            m_Current.push_back(pLeaf);
+        }
+        return true;
+    }
+
+    // Gathers the current level into groups of at most G, consuming it from the
+    // end; false when a group cannot be created.
+    bool BuildUpperLevel()
+    {
+        m_Next.reserve(CeilDiv(m_Current.size(), size_t(m_nGroupSize)));
+        FlockGroup* pOpen = nullptr;
+        while (!m_Current.empty())
+        {
+            if (!pOpen || !pOpen->AddChild(m_Current.back()))
+            {
+                pOpen = CreateFlockGroup(m_nGroupSize, false);
+                if (!pOpen)
+                    return false;
+                m_Next.push_back(pOpen);
+                continue;
+            }
+            m_Current.pop_back();
+        }
+        m_Current.swap(m_Next);
+        m_Next.clear();
+        return true;
+    }
+
+    void ReleaseUnfinished()
+    {
+        for (FlockEntity* pNode : m_Current)
+            delete pNode;
+        for (FlockEntity* pNode : m_Next)
+            delete pNode;
+        m_Current.clear();
+        m_Next.clear();
+    }
+
+    int32_t m_nNumAgents;
+    int32_t m_nGroupSize;
+    FlockEntityList m_Current;
+    FlockEntityList m_Next;
+};
+
+}  // namespace
+
+FlockGroup* CreateFlockGroup(int nAgents, bool bLeaf)
+{
+    std::unique_ptr<FlockGroup> pGroup(new FlockGroup);
+    if (!pGroup)
+        return nullptr;
+    GiveRandomInitialState(*pGroup);
+    if (bLeaf && !pGroup->Populate(nAgents))
+        return nullptr;
+    return pGroup.release();
+}
+
+FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
+{
+    g_nNumAgents = nNumAgents;
+    g_nGroupSize = nGroupSize;
+    if (nNumAgents <= 0)
+        return FlockBuildResult::BadAgentCount;
+    if (nGroupSize < 2)
+        return FlockBuildResult::BadGroupSize;
+
+    ChooseRandomGoal();
+
+    FlockGroup* pRoot = nullptr;
+    try
+    {
+        g_Agents.reserve(size_t(nNumAgents));
+        FlockBuilder builder(nNumAgents, nGroupSize);
+        pRoot = builder.Build();
+    }
+    catch (const std::bad_alloc&)
+    {
+        pRoot = nullptr;
+    }
+    if (!pRoot)
+    {
+        g_Agents.clear();
+        return FlockBuildResult::OutOfMemory;
+    }
+
+    // The root starts at a fresh random point, independent of its children.
+    GiveRandomInitialState(*pRoot);
+    g_pFlockRoot = pRoot;
+    return FlockBuildResult::Built;
+}
+
+void DestroyFlock()
+{
+    delete g_pFlockRoot;
+    g_pFlockRoot = nullptr;
+    g_Agents.clear();
+}

@@ -1,0 +1,98 @@
+#include "flock/FlockEntity.h"
+
+#include "flock/SteeringParams.h"
+#include "foundation/RandomFloat.h"
+
+#include <cfloat>
+#include <cmath>
+
+FlockEntity::FlockEntity() : m_fSpeed(0.1f)
+{
+    const float fTheta = (RandomFloat(0.0f, 2.0f) - 1.0f) * TWO_PI;
+    const float fPhi = (RandomFloat(0.0f, 2.0f) - 1.0f) * TWO_PI;
+    m_vWanderTarget = Vector3(std::sin(fPhi) * std::cos(fTheta), std::sin(fPhi) * std::sin(fTheta), std::cos(fPhi))
+                      * g_fWanderRadius;
+}
+
+void FlockEntity::Flock(const FlockEntityList* pSiblings, float fSeparationScale, float fSeparationDistanceSq)
+{
+    m_vSteeringForce = Vector3();
+
+    Vector3 vSeparation;
+    Vector3 vPositionSum;
+    Vector3 vHeadingSum;
+    int nNeighbours = 0;
+
+    const size_t nSiblings = pSiblings->size();
+    for (size_t i = 0; i < nSiblings; ++i)
+    {
+        const FlockEntity* pSibling = (*pSiblings)[i];
+        if (pSibling == this)
+            continue;
+
+        const Vector3 vAway = m_vPosition - pSibling->m_vPosition;
+        const float fDistanceSq = vAway.LengthSq();
+        // A sibling on (nearly) the same spot is ignored: it has no direction to
+        // push away from.
+        if (!(fDistanceSq > FLT_EPSILON && fDistanceSq <= g_fViewDistanceSq))
+            continue;
+
+        vPositionSum = vPositionSum + pSibling->m_vPosition;
+        vHeadingSum = vHeadingSum + pSibling->m_vHeading;
+        ++nNeighbours;
+
+        if (fDistanceSq <= fSeparationDistanceSq)
+        {
+            const float fDistance = vAway.Length();
+            vSeparation = vSeparation + vAway.Normalized() * fSeparationScale * (1.0f / fDistance);
+        }
+    }
+
+    if (nNeighbours == 0)
+        return;
+
+    const float fInverseCount = 1.0f / static_cast<float>(nNeighbours);
+    m_vSteeringForce = m_vSteeringForce + vSeparation * g_fSeparationWeight;
+
+    const Vector3 vCentre = vPositionSum * fInverseCount;
+    const Vector3 vDesired = (vCentre - m_vPosition).Normalized() * g_fMaxSpeed;
+    m_vSteeringForce = m_vSteeringForce + (vDesired - m_vHeading) * g_fCohesionWeight;
+
+    const Vector3 vMeanHeading = vHeadingSum * fInverseCount;
+    m_vSteeringForce = m_vSteeringForce + (vMeanHeading - m_vHeading) * g_fAlignmentWeight;
+}
+
+void FlockEntity::Wander(float fWeight)
+{
+    const float fJitterZ = RandomFloat(0.0f, 2.0f) - 1.0f;
+    const float fJitterY = RandomFloat(0.0f, 2.0f) - 1.0f;
+    const float fJitterX = RandomFloat(0.0f, 2.0f) - 1.0f;
+    m_vWanderTarget = m_vWanderTarget + Vector3(fJitterX, fJitterY, fJitterZ);
+    m_vWanderTarget.Normalize();
+    m_vWanderTarget *= g_fWanderRadius;
+
+    m_vSteeringForce = m_vSteeringForce + (m_vWanderTarget + m_vHeading * g_fWanderDistance) * fWeight;
+}
+
+void FlockEntity::StayInWorld()
+{
+    const float w = g_fWorldSize;
+    const Vector3& p = m_vPosition;
+    const bool bOutside = p.x > w || p.x < -w || p.y > w || p.y < -w || p.z > w || p.z < -w;
+    if (bOutside)
+        m_vSteeringForce = m_vSteeringForce + (-m_vPosition) * 0.5f;
+}
+
+void FlockEntity::Integrate(float fElapsedTime)
+{
+    StayInWorld();
+
+    m_vVelocity = m_vHeading * m_fSpeed + m_vSteeringForce * fElapsedTime;
+    if (m_vVelocity.LengthSq() > g_fMaxSpeedSq)
+    {
+        m_vVelocity = m_vVelocity.Normalized() * g_fMaxSpeed;
+        m_fSpeed = g_fMaxSpeed;
+    }
+    m_vHeading = m_vVelocity.Normalized();
+    m_vPosition = m_vPosition + m_vVelocity * fElapsedTime;
+}

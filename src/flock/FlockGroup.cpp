@@ -1,0 +1,108 @@
+#include "flock/FlockGroup.h"
+
+#include "flock/EntityPools.h"
+#include "flock/FlockAgent.h"
+#include "flock/SteeringParams.h"
+#include "platform/win32/crt_random.h"
+
+int32_t g_nGroupSize = 0;
+
+FlockGroup::~FlockGroup()
+{
+    for (FlockEntity*& pChild : m_Children)
+    {
+        delete pChild;
+        pChild = nullptr;
+    }
+}
+
+void FlockGroup::Update(float fElapsedTime, FlockEntity* pParent, FlockEntityList* pSiblings)
+{
+    // Groups repel sibling groups within ten times the agents' separation
+    // distance, ten times as hard.
+    const float fGroupSeparation = 10.0f * g_fSeparationDistance;
+    Flock(pSiblings, 10.0f, fGroupSeparation * fGroupSeparation);
+
+    if (pParent)
+    {
+        m_vSteeringForce = m_vSteeringForce + (pParent->m_vPosition - m_vPosition) * g_fGoalWeight;
+        Wander(g_fWanderWeight * 1.5f);
+    }
+    else
+    {
+        Wander(20.0f);
+        if (g_bSeekToGoal)
+            m_vSteeringForce = m_vSteeringForce + (g_vGoal - m_vPosition).Normalized() * 1000.0f;
+    }
+
+    // The child count is read again before every child.
+    Vector3 vChildSum;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        FlockEntity* pChild = m_Children[i];
+        pChild->Update(fElapsedTime, this, &m_Children);
+        vChildSum = vChildSum + pChild->m_vPosition;
+    }
+
+    // A group without children has no centre to be pulled toward.
+    if (!m_Children.empty())
+    {
+        const Vector3 vCentre = vChildSum * (1.0f / static_cast<float>(m_Children.size()));
+        m_vSteeringForce = m_vSteeringForce + (vCentre - m_vPosition) * g_fGoalWeight;
+    }
+
+    Integrate(fElapsedTime);
+}
+
+bool FlockGroup::AddChild(FlockEntity* pChild)
+{
+    if (static_cast<int64_t>(m_Children.size()) >= g_nGroupSize)
+        return false;
+    m_Children.push_back(pChild);
+    return true;
+}
+
+bool FlockGroup::Populate(int n)
+{
+    if (n <= 0)
+        return true;
+
+    // Room for every child up front, so that no agent is made that the list
+    // could then fail to hold.
+    m_Children.reserve(m_Children.size() + static_cast<size_t>(n));
+
+    Vector3 vAgentSum;
+    for (int i = 0; i < n; ++i)
+    {
+        FlockAgent* pAgent = new FlockAgent;
+        if (!pAgent)
+            return false;
+
+        const float fOffsetZ = static_cast<float>(crt_rand() % 5);
+        const float fOffsetY = static_cast<float>(crt_rand() % 10) * 0.1f;
+        const float fOffsetX = static_cast<float>(crt_rand() % 5);
+        pAgent->m_vPosition = m_vPosition + Vector3(fOffsetX, fOffsetY, fOffsetZ);
+        pAgent->m_vHeading = m_vHeading;
+        pAgent->m_fSpeed = m_fSpeed;
+        pAgent->m_vVelocity = pAgent->m_vHeading * pAgent->m_fSpeed;
+        pAgent->m_Color = m_Color;
+        pAgent->m_nColorIndex = m_nColorIndex;
+
+        m_Children.push_back(pAgent);
+        g_Agents.push_back(pAgent);
+        vAgentSum = vAgentSum + pAgent->m_vPosition;
+    }
+
+    m_vPosition = vAgentSum * (1.0f / static_cast<float>(n));
+    return true;
+}
+
+void* FlockGroup::operator new(std::size_t) noexcept
+{
+    return AllocateOneElement(g_GroupPool);
+}
+
+void FlockGroup::operator delete(void* pElement)
+{
+    g_GroupPool.Release(pElement, 1);
+}
