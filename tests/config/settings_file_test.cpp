@@ -1,0 +1,124 @@
+#include "config/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Runs each test in a folder of its own, since the reader opens settings.ini in
+// the working directory.
+class Settings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldDirectory = std::filesystem::current_path();
+        char szTemplate[] = "/tmp/veloran-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_Directory = szTemplate;
+        std::filesystem::current_path(m_Directory);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_OldDirectory);
+        std::filesystem::remove_all(m_Directory);
+    }
+
+    static void WriteFile(const std::string& contents)
+    {
+        std::ofstream("settings.ini", std::ios::binary) << contents;
+    }
+
+    std::filesystem::path m_OldDirectory;
+    std::filesystem::path m_Directory;
+};
+
+std::string Words(int n, const std::string& word)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += word + " ";
+    return text;
+}
+
+TEST_F(Settings, Grammar)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string contents;
+        bool bLoads;
+        int32_t nNumAgents;
+        int32_t nGroupSize;
+    };
+    const Case cases[] = {
+        {"empty file", "", true, 0, 0},
+        {"whitespace only", " \t\r\n\v\f ", true, 0, 0},
+        {"one line", "NumAgents 100", true, 100, 0},
+        {"split over two lines", "NumAgents\n100\n", true, 100, 0},
+        {"several pairs on one line", "NumAgents 100 GroupSize 5", true, 100, 5},
+        {"Windows line ends", "NumAgents 100\r\nGroupSize 5\r\n", true, 100, 5},
+        {"keys ignore case, last wins", "numagents 1 NUMAGENTS 2 NumAgents 3", true, 3, 0},
+        {"equals sign makes one word", "NumAgents=100 7", true, 0, 0},
+        {"prefix number", "NumAgents 12abc", true, 12, 0},
+        {"no digits", "NumAgents abc", true, 0, 0},
+        {"negative", "NumAgents -5", true, -5, 0},
+        {"plus sign", "NumAgents +8", true, 8, 0},
+        {"clamped high", "NumAgents 99999999999", true, INT32_MAX, 0},
+        {"clamped low", "NumAgents -99999999999", true, INT32_MIN, 0},
+        {"comment over lines", "// a comment\nover lines // NumAgents 4", true, 4, 0},
+        {"empty comment", "// // NumAgents 4", true, 4, 0},
+        {"comment at the end", "NumAgents 4 GroupSize 3 // closing remark //\n\n", true, 4, 3},
+        {"slashes inside words are ordinary", "//x 1 NumAgents 4 x// 2", true, 4, 0},
+        {"comment of 1024 words", "NumAgents 4 // " + Words(1024, "w") + "// GroupSize 6", true, 4, 6},
+        {"comment of 1025 words", "NumAgents 4 // " + Words(1025, "w") + "// GroupSize 6", false, 4, 0},
+        {"comment never closed", "NumAgents 4 // open", false, 4, 0},
+        {"last key without value", "GroupSize 5 NumAgents", true, 0, 5},
+        {"only a key", "NumAgents", true, 0, 0},
+        {"byte-order mark stays in the first word", "\xEF\xBB\xBFNumAgents 9 GroupSize 4", true, 0, 4},
+        {"bytes above 127 in keys", "\xC9NumAgents 9 NumAgents 2", true, 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(c.contents);
+        SettingsFile settings;
+        EXPECT_EQ(settings.Load(), c.bLoads) << c.szName;
+        EXPECT_EQ(settings.GetInt("NumAgents"), c.nNumAgents) << c.szName;
+        EXPECT_EQ(settings.GetInt("groupsize"), c.nGroupSize) << c.szName;
+    }
+}
+
+TEST_F(Settings, MissingFileFailsToLoad)
+{
+    SettingsFile settings;
+    EXPECT_FALSE(settings.Load());
+    EXPECT_EQ(settings.GetInt("NumAgents"), 0);
+}
+
+TEST_F(Settings, UnreadableFileFailsToLoad)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    WriteFile("NumAgents 5");
+    std::filesystem::permissions("settings.ini", std::filesystem::perms::none);
+    SettingsFile settings;
+    EXPECT_FALSE(settings.Load());
+}
+
+TEST_F(Settings, KeysAreStoredInLowerCaseAndValuesAsWritten)
+{
+    WriteFile("MixedKey MixedValue NumAgents 0x10");
+    SettingsFile settings;
+    ASSERT_TRUE(settings.Load());
+    EXPECT_EQ(settings.GetInt("MIXEDKEY"), 0);
+    EXPECT_EQ(settings.GetInt("NumAgents"), 0);  // decimal only: "0x10" reads as 0
+    EXPECT_EQ(settings.GetInt("absent"), 0);
+}
+
+}  // namespace

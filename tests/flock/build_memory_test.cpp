@@ -1,0 +1,97 @@
+// Builds the flock while the heap fails from the k-th allocation on, for every k
+// up to the first build that succeeds: each failure must report OutOfMemory and
+// leave no tree, no agent list and no element out of its pool.
+#include "flock/EntityPools.h"
+#include "flock_fixture.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+long s_nAllocationsBeforeFailure = -1;  // negative: the heap never fails
+
+bool HeapShouldFail()
+{
+    if (s_nAllocationsBeforeFailure < 0)
+        return false;
+    if (s_nAllocationsBeforeFailure == 0)
+        return true;
+    --s_nAllocationsBeforeFailure;
+    return false;
+}
+}  // namespace
+
+// These replace the global allocation functions of the whole test program; the
+// compiler cannot see that malloc and free are their own pair here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t nBytes)
+{
+    void* p = HeapShouldFail() ? nullptr : std::malloc(nBytes ? nBytes : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept
+{
+    return HeapShouldFail() ? nullptr : std::malloc(nBytes ? nBytes : 1);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Free elements of a pool, found by taking all of them and giving them back.
+template <typename T>
+size_t CountFree(ObjectPool<T>& pool)
+{
+    std::vector<void*> taken;
+    while (void* p = pool.Allocate(1))
+        taken.push_back(p);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        pool.Release(*it, 1);
+    return taken.size();
+}
+
+using BuildOutOfMemory = FlockTest;
+
+TEST_F(BuildOutOfMemory, EveryFailurePointLeavesNothingBehind)
+{
+    // More agents and groups than the first blocks hold, so the pools must grow.
+    const int32_t nAgents = 10005;
+    FlockBuildResult result = FlockBuildResult::OutOfMemory;
+    long nFailures = 0;
+    for (long k = 0; result != FlockBuildResult::Built; ++k)
+    {
+        ASSERT_LT(k, 100000) << "the build never succeeded";
+        s_nAllocationsBeforeFailure = k;
+        result = BuildFlock(nAgents, 10);
+        s_nAllocationsBeforeFailure = -1;
+        if (result == FlockBuildResult::Built)
+            break;
+
+        ++nFailures;
+        ASSERT_EQ(result, FlockBuildResult::OutOfMemory) << k;
+        ASSERT_EQ(g_pFlockRoot, nullptr) << k;
+        ASSERT_TRUE(g_Agents.empty()) << k;
+        // Whole blocks free: not one element is missing.
+        ASSERT_EQ(CountFree(g_AgentPool) % 10000, 0u) << k;
+        ASSERT_EQ(CountFree(g_GroupPool) % 1000, 0u) << k;
+    }
+    EXPECT_GT(nFailures, 0);
+    EXPECT_EQ(g_Agents.size(), size_t(nAgents));
+}
+
+}  // namespace
