@@ -43,8 +43,12 @@ void FlockEntity::Flock(const FlockEntityList* pSiblings, float fSeparationScale
 
         if (fDistanceSq <= fSeparationDistanceSq)
         {
+            // A push straight away from the sibling that falls off as one over the
+            // distance. The direction divides by the length just as Normalized
+            // would, without taking the same square root twice.
             const float fDistance = vAway.Length();
-            vSeparation = vSeparation + vAway.Normalized() * fSeparationScale * (1.0f / fDistance);
+            const Vector3 vDirection(vAway.x / fDistance, vAway.y / fDistance, vAway.z / fDistance);
+            vSeparation = vSeparation + vDirection * fSeparationScale * (1.0f / fDistance);
         }
     }
 

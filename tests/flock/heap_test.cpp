@@ -1,6 +1,7 @@
-// Builds the flock while the heap fails from the k-th allocation on, for every k
-// up to the first build that succeeds: each failure must report OutOfMemory and
-// leave no tree, no agent list and no element out of its pool.
+// The flock against the heap: a build while the heap fails from the k-th
+// allocation on, for every k up to the first build that succeeds, must report
+// OutOfMemory and leave no tree, no agent list and no element out of its pool;
+// a step must not touch the heap at all.
 #include "flock/EntityPools.h"
 #include "flock_fixture.h"
 
@@ -9,9 +10,11 @@
 
 namespace {
 long s_nAllocationsBeforeFailure = -1;  // negative: the heap never fails
+long s_nAllocations = 0;
 
 bool HeapShouldFail()
 {
+    ++s_nAllocations;
     if (s_nAllocationsBeforeFailure < 0)
         return false;
     if (s_nAllocationsBeforeFailure == 0)
@@ -65,9 +68,9 @@ size_t CountFree(ObjectPool<T>& pool)
     return taken.size();
 }
 
-using BuildOutOfMemory = FlockTest;
+using Heap = FlockTest;
 
-TEST_F(BuildOutOfMemory, EveryFailurePointLeavesNothingBehind)
+TEST_F(Heap, EveryFailurePointOfABuildLeavesNothingBehind)
 {
     // More agents and groups than the first blocks hold, so the pools must grow.
     const int32_t nAgents = 10005;
@@ -92,6 +95,17 @@ TEST_F(BuildOutOfMemory, EveryFailurePointLeavesNothingBehind)
     }
     EXPECT_GT(nFailures, 0);
     EXPECT_EQ(g_Agents.size(), size_t(nAgents));
+}
+
+TEST_F(Heap, AStepAllocatesNothing)
+{
+    ASSERT_EQ(BuildFlock(2000, 10), FlockBuildResult::Built);
+    FlockEntityList noSiblings;
+    g_bSeekToGoal = true;
+    const long nBefore = s_nAllocations;
+    for (int i = 0; i < 10; ++i)
+        g_pFlockRoot->Update(1.0f / 60.0f, nullptr, &noSiblings);
+    EXPECT_EQ(s_nAllocations, nBefore);
 }
 
 }  // namespace
