@@ -20,8 +20,7 @@ void FlockGroup::Update(float fElapsedTime, FlockEntity* pParent, FlockEntityLis
 {
     // Groups repel sibling groups within ten times the agents' separation
     // distance, ten times as hard.
-    const float fGroupSeparation = 10.0f * g_fSeparationDistance;
-    Flock(pSiblings, 10.0f, fGroupSeparation * fGroupSeparation);
+    Flock(pSiblings, 10.0f, 100.0f * (g_fSeparationDistance * g_fSeparationDistance));
 
     if (pParent)
     {
