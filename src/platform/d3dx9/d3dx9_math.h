@@ -12,6 +12,45 @@ struct D3DXVECTOR3
 
     D3DXVECTOR3() = default;
     D3DXVECTOR3(FLOAT fx, FLOAT fy, FLOAT fz) : x(fx), y(fy), z(fz) {}
+
+    D3DXVECTOR3 operator+(const D3DXVECTOR3& v) const { return D3DXVECTOR3(x + v.x, y + v.y, z + v.z); }
+    D3DXVECTOR3 operator-(const D3DXVECTOR3& v) const { return D3DXVECTOR3(x - v.x, y - v.y, z - v.z); }
+    D3DXVECTOR3 operator*(FLOAT s) const { return D3DXVECTOR3(x * s, y * s, z * s); }
+    D3DXVECTOR3 operator-() const { return D3DXVECTOR3(-x, -y, -z); }
+    D3DXVECTOR3& operator+=(const D3DXVECTOR3& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    D3DXVECTOR3& operator-=(const D3DXVECTOR3& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    D3DXVECTOR3& operator*=(FLOAT s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+};
+
+inline D3DXVECTOR3 operator*(FLOAT s, const D3DXVECTOR3& v)
+{
+    return v * s;
+}
+
+struct D3DXVECTOR4
+{
+    FLOAT x, y, z, w;
+
+    D3DXVECTOR4() = default;
+    D3DXVECTOR4(FLOAT fx, FLOAT fy, FLOAT fz, FLOAT fw) : x(fx), y(fy), z(fz), w(fw) {}
 };
 
 // Four channels r, g, b, a, nominally 0 to 1.
@@ -51,6 +90,9 @@ struct D3DXMATRIX
 
     FLOAT& operator()(UINT row, UINT col) { return m[row][col]; }
     FLOAT operator()(UINT row, UINT col) const { return m[row][col]; }
+
+    // The row-vector product: transforming by (*this * m) applies this matrix first.
+    D3DXMATRIX operator*(const D3DXMATRIX& other) const;
 };
 
 // Writes pV scaled to unit length into pOut (the two may be the same vector) and
@@ -66,3 +108,48 @@ inline D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV)
     *pOut = D3DXVECTOR3(pV->x / fLength, pV->y / fLength, pV->z / fLength);
     return pOut;
 }
+
+inline FLOAT D3DXVec3Dot(const D3DXVECTOR3* pA, const D3DXVECTOR3* pB)
+{
+    return pA->x * pB->x + pA->y * pB->y + pA->z * pB->z;
+}
+
+inline FLOAT D3DXVec3Length(const D3DXVECTOR3* pV)
+{
+    return std::sqrt(D3DXVec3Dot(pV, pV));
+}
+
+inline D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pA, const D3DXVECTOR3* pB)
+{
+    *pOut = D3DXVECTOR3(pA->y * pB->z - pA->z * pB->y, pA->z * pB->x - pA->x * pB->z, pA->x * pB->y - pA->y * pB->x);
+    return pOut;
+}
+
+// (x, y, z, 0) x M: a direction, unaffected by the translation.
+D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
+
+// (x, y, z, 1) x M, divided by the resulting w.
+D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
+
+D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut);
+
+// pOut = pA x pB; pOut may be either input.
+D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pA, const D3DXMATRIX* pB);
+
+// The inverse of pM, and its determinant when pDeterminant is given. Null, with
+// pOut untouched, when pM is singular.
+D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* pOut, FLOAT* pDeterminant, const D3DXMATRIX* pM);
+
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, FLOAT x, FLOAT y, FLOAT z);
+
+// Roll about z, then pitch about x, then yaw about y (angles in radians).
+D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* pOut, FLOAT fYaw, FLOAT fPitch, FLOAT fRoll);
+
+// A left-handed view matrix from the eye toward the look-at point.
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pAt,
+                               const D3DXVECTOR3* pUp);
+
+// A left-handed perspective projection: vertical field of view in radians,
+// width / height, near and far planes; depth runs from 0 at the near plane to 1
+// at the far one.
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, FLOAT fFovY, FLOAT fAspect, FLOAT fNear, FLOAT fFar);
