@@ -1,0 +1,333 @@
+#include "platform/d3dx9/effect_file.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+struct ParameterTypeName
+{
+    const char* szEffectName;
+    const char* szGlslName;
+    EffectParameterType type;
+};
+
+constexpr ParameterTypeName kParameterTypes[] = {
+    {"float", "float", EffectParameterType::Float},
+    {"float2", "vec2", EffectParameterType::Float2},
+    {"float3", "vec3", EffectParameterType::Float3},
+    {"float4", "vec4", EffectParameterType::Float4},
+    {"float4x4", "mat4", EffectParameterType::Float4x4},
+    {"texture", "sampler2D", EffectParameterType::Texture},
+};
+
+struct Token
+{
+    std::string text;  // an identifier, a punctuation mark, "{{" or empty at the end
+    int nLine;
+};
+
+// Splits the file into identifiers and punctuation, skipping comments, and hands
+// out code blocks whole when asked.
+class EffectLexer
+{
+public:
+    explicit EffectLexer(const std::string& text) : m_Text(text) {}
+
+    Token Next()
+    {
+        SkipSpaceAndComments();
+        Token token{"", m_nLine};
+        if (m_nPos >= m_Text.size())
+            return token;
+        const char c = m_Text[m_nPos];
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const size_t nStart = m_nPos;
+            while (m_nPos < m_Text.size()
+                   && (std::isalnum(static_cast<unsigned char>(m_Text[m_nPos])) || m_Text[m_nPos] == '_'))
+                ++m_nPos;
+            token.text = m_Text.substr(nStart, m_nPos - nStart);
+        }
+        else if (m_Text.compare(m_nPos, 2, "{{") == 0)
+        {
+            m_nPos += 2;
+            token.text = "{{";
+        }
+        else
+        {
+            ++m_nPos;
+            token.text = std::string(1, c);
+        }
+        return token;
+    }
+
+    // The code after a "{{" up to the next "}}"; false when the file ends first.
+    bool ReadCodeBlock(std::string* pCode, int* pFirstLine)
+    {
+        *pFirstLine = m_nLine;
+        const size_t nEnd = m_Text.find("}}", m_nPos);
+        if (nEnd == std::string::npos)
+            return false;
+        *pCode = m_Text.substr(m_nPos, nEnd - m_nPos);
+        for (char c : *pCode)
+            m_nLine += c == '\n';
+        m_nPos = nEnd + 2;
+        return true;
+    }
+
+private:
+    void SkipSpaceAndComments()
+    {
+        while (m_nPos < m_Text.size())
+        {
+            const char c = m_Text[m_nPos];
+            if (c == '\n')
+            {
+                ++m_nLine;
+                ++m_nPos;
+            }
+            else if (std::isspace(static_cast<unsigned char>(c)))
+            {
+                ++m_nPos;
+            }
+            else if (m_Text.compare(m_nPos, 2, "//") == 0)
+            {
+                while (m_nPos < m_Text.size() && m_Text[m_nPos] != '\n')
+                    ++m_nPos;
+            }
+            else
+            {
+                return;
+            }
+        }
+    }
+
+    const std::string& m_Text;
+    size_t m_nPos = 0;
+    int m_nLine = 1;
+};
+
+bool IsIdentifier(const std::string& text)
+{
+    return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
+}
+
+class EffectParser
+{
+public:
+    EffectParser(const std::string& text, EffectDescription* pEffect) : m_Lexer(text), m_pEffect(pEffect) {}
+
+    bool Parse()
+    {
+        for (Token token = m_Lexer.Next(); !token.text.empty(); token = m_Lexer.Next())
+        {
+            bool bParsed = false;
+            if (token.text == "glsl")
+                bParsed = ParseCodeBlock(token);
+            else if (token.text == "technique")
+                bParsed = ParseTechnique(token);
+            else
+                bParsed = ParseParameter(token);
+            if (!bParsed)
+                return false;
+        }
+        if (m_pEffect->techniques.empty())
+            return Fail(m_Lexer.Next().nLine, "the effect has no technique");
+        return true;
+    }
+
+    const std::string& Error() const { return m_Error; }
+
+private:
+    bool ParseParameter(const Token& typeToken)
+    {
+        const ParameterTypeName* pType = nullptr;
+        for (const ParameterTypeName& candidate : kParameterTypes)
+        {
+            if (typeToken.text == candidate.szEffectName)
+                pType = &candidate;
+        }
+        if (!pType)
+            return Fail(typeToken.nLine, "expected a parameter type, 'glsl' or 'technique', found '" + typeToken.text + "'");
+        const Token name = m_Lexer.Next();
+        if (!IsIdentifier(name.text))
+            return Fail(name.nLine, "expected a parameter name after '" + typeToken.text + "'");
+        if (m_pEffect->FindParameter(name.text))
+            return Fail(name.nLine, "parameter '" + name.text + "' is declared twice");
+        if (!Expect(";"))
+            return false;
+        m_pEffect->parameters.push_back({name.text, pType->type});
+        return true;
+    }
+
+    bool ParseCodeBlock(const Token& glslToken)
+    {
+        const Token stageToken = m_Lexer.Next();
+        EffectCodeBlock block;
+        if (stageToken.text == "common")
+            block.stage = EffectStage::Common;
+        else if (stageToken.text == "vertex")
+            block.stage = EffectStage::Vertex;
+        else if (stageToken.text == "fragment")
+            block.stage = EffectStage::Fragment;
+        else
+            return Fail(glslToken.nLine, "expected 'common', 'vertex' or 'fragment' after 'glsl'");
+
+        Token next = m_Lexer.Next();
+        if (block.stage != EffectStage::Common)
+        {
+            if (!IsIdentifier(next.text))
+                return Fail(next.nLine, "expected the name of the " + stageToken.text + " block");
+            block.name = next.text;
+            next = m_Lexer.Next();
+        }
+        if (m_pEffect->FindBlock(block.stage, block.name))
+            return Fail(stageToken.nLine, "the " + stageToken.text + " block '" + block.name + "' is defined twice");
+        if (next.text != "{{")
+            return Fail(next.nLine, "expected '{{' to open the code block");
+        if (!m_Lexer.ReadCodeBlock(&block.code, &block.nFirstLine))
+            return Fail(next.nLine, "the code block is not closed with '}}'");
+        m_pEffect->blocks.push_back(std::move(block));
+        return true;
+    }
+
+    bool ParseTechnique(const Token& techniqueToken)
+    {
+        const Token name = m_Lexer.Next();
+        if (!IsIdentifier(name.text))
+            return Fail(techniqueToken.nLine, "expected a technique name");
+        for (const EffectTechnique& technique : m_pEffect->techniques)
+        {
+            if (technique.name == name.text)
+                return Fail(name.nLine, "technique '" + name.text + "' is defined twice");
+        }
+        if (!Expect("{"))
+            return false;
+        EffectTechnique technique{name.text, {}};
+        for (Token token = m_Lexer.Next(); token.text != "}"; token = m_Lexer.Next())
+        {
+            if (token.text != "pass")
+                return Fail(token.nLine, "expected 'pass' or '}' in technique '" + name.text + "'");
+            EffectPass pass;
+            if (!ParsePass(token, &pass))
+                return false;
+            technique.passes.push_back(std::move(pass));
+        }
+        if (technique.passes.empty())
+            return Fail(name.nLine, "technique '" + name.text + "' has no pass");
+        m_pEffect->techniques.push_back(std::move(technique));
+        return true;
+    }
+
+    bool ParsePass(const Token& passToken, EffectPass* pPass)
+    {
+        const Token name = m_Lexer.Next();
+        if (!IsIdentifier(name.text))
+            return Fail(passToken.nLine, "expected a pass name");
+        pPass->name = name.text;
+        pPass->nLine = name.nLine;
+        if (!Expect("{"))
+            return false;
+        for (Token key = m_Lexer.Next(); key.text != "}"; key = m_Lexer.Next())
+        {
+            EffectStage stage;
+            std::string* pTarget;
+            if (key.text == "vertex")
+                stage = EffectStage::Vertex, pTarget = &pPass->vertexBlock;
+            else if (key.text == "fragment")
+                stage = EffectStage::Fragment, pTarget = &pPass->fragmentBlock;
+            else
+                return Fail(key.nLine, "expected 'vertex', 'fragment' or '}' in pass '" + pPass->name + "'");
+            if (!Expect("="))
+                return false;
+            const Token block = m_Lexer.Next();
+            if (!m_pEffect->FindBlock(stage, block.text))
+                return Fail(block.nLine, "pass '" + pPass->name + "' names no " + key.text + " block '" + block.text + "'");
+            *pTarget = block.text;
+            if (!Expect(";"))
+                return false;
+        }
+        if (pPass->vertexBlock.empty() || pPass->fragmentBlock.empty())
+            return Fail(pPass->nLine, "pass '" + pPass->name + "' needs both a vertex and a fragment block");
+        return true;
+    }
+
+    bool Expect(const char* szText)
+    {
+        const Token token = m_Lexer.Next();
+        if (token.text == szText)
+            return true;
+        return Fail(token.nLine, std::string("expected '") + szText + "'"
+                                     + (token.text.empty() ? " before the end of the file" : ", found '" + token.text + "'"));
+    }
+
+    bool Fail(int nLine, const std::string& reason)
+    {
+        m_Error = "line " + std::to_string(nLine) + ": " + reason;
+        return false;
+    }
+
+    EffectLexer m_Lexer;
+    EffectDescription* m_pEffect;
+    std::string m_Error;
+};
+
+}  // namespace
+
+const EffectCodeBlock* EffectDescription::FindBlock(EffectStage stage, const std::string& name) const
+{
+    for (const EffectCodeBlock& block : blocks)
+    {
+        if (block.stage == stage && block.name == name)
+            return &block;
+    }
+    return nullptr;
+}
+
+const EffectParameter* EffectDescription::FindParameter(const std::string& name) const
+{
+    for (const EffectParameter& parameter : parameters)
+    {
+        if (parameter.name == name)
+            return &parameter;
+    }
+    return nullptr;
+}
+
+bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError)
+{
+    *pEffect = EffectDescription();
+    EffectParser parser(text, pEffect);
+    if (parser.Parse())
+        return true;
+    *pError = parser.Error();
+    *pEffect = EffectDescription();
+    return false;
+}
+
+const char* GlslTypeName(EffectParameterType type)
+{
+    for (const ParameterTypeName& candidate : kParameterTypes)
+    {
+        if (candidate.type == type)
+            return candidate.szGlslName;
+    }
+    return "float";
+}
+
+std::string BuildStageSource(const EffectDescription& effect, const EffectCodeBlock& stageBlock)
+{
+    std::string source =
+        "#version 330 core\n"
+        "#define LOC_POSITION0 0\n#define LOC_NORMAL0 1\n#define LOC_TANGENT0 2\n#define LOC_BINORMAL0 3\n"
+        "#define LOC_TEXCOORD0 4\n#define LOC_TEXCOORD1 5\n#define LOC_TEXCOORD2 6\n#define LOC_TEXCOORD3 7\n"
+        "#define LOC_COLOR0 8\n";
+    for (const EffectParameter& parameter : effect.parameters)
+        source += std::string("uniform ") + GlslTypeName(parameter.type) + " " + parameter.name + ";\n";
+    if (const EffectCodeBlock* pCommon = effect.FindBlock(EffectStage::Common, ""))
+        source += "#line " + std::to_string(pCommon->nFirstLine) + "\n" + pCommon->code + "\n";
+    source += "#line " + std::to_string(stageBlock.nFirstLine) + "\n" + stageBlock.code + "\n";
+    return source;
+}

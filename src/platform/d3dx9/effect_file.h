@@ -1,0 +1,85 @@
+// Our effect file format: parameter declarations, named GLSL 330 code blocks
+// and techniques whose passes pair a vertex block with a fragment block.
+//
+//     // a comment runs to the end of its line
+//     float4x4 g_mViewProj;          // also float4, float3, float2, float, texture
+//     glsl common {{ ...code shared by every stage... }}
+//     glsl vertex VS_Main {{ ... }}
+//     glsl fragment PS_Main {{ ... }}
+//     technique Render { pass P0 { vertex = VS_Main; fragment = PS_Main; } }
+//
+// A code block runs from the "{{" that opens it to the next "}}". Every
+// parameter becomes a uniform of that name in every stage; vertex inputs read
+// the fixed attribute locations through LOC_POSITION0 ... LOC_COLOR0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class EffectParameterType
+{
+    Float,
+    Float2,
+    Float3,
+    Float4,
+    Float4x4,
+    Texture,
+};
+
+struct EffectParameter
+{
+    std::string name;
+    EffectParameterType type;
+};
+
+enum class EffectStage
+{
+    Common,
+    Vertex,
+    Fragment,
+};
+
+struct EffectCodeBlock
+{
+    EffectStage stage;
+    std::string name;  // empty for the common block
+    std::string code;
+    int nFirstLine;  // line of the file on which the code starts
+};
+
+struct EffectPass
+{
+    std::string name;
+    std::string vertexBlock;
+    std::string fragmentBlock;
+    int nLine;
+};
+
+struct EffectTechnique
+{
+    std::string name;
+    std::vector<EffectPass> passes;
+};
+
+struct EffectDescription
+{
+    std::vector<EffectParameter> parameters;
+    std::vector<EffectCodeBlock> blocks;
+    std::vector<EffectTechnique> techniques;
+
+    const EffectCodeBlock* FindBlock(EffectStage stage, const std::string& name) const;
+    const EffectParameter* FindParameter(const std::string& name) const;
+};
+
+// Parses and checks the whole file: every name unique, every pass naming an
+// existing block of the right stage, at least one technique, each with a pass.
+// False with "line N: reason" in *pError otherwise.
+bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError);
+
+// The complete GLSL source of one stage of a pass: the version, the attribute
+// locations, a uniform per parameter, the common block and the stage's block,
+// with #line directives so that compiler messages name lines of the file.
+std::string BuildStageSource(const EffectDescription& effect, const EffectCodeBlock& stageBlock);
+
+// The GLSL type that a parameter of this type is declared with.
+const char* GlslTypeName(EffectParameterType type);
