@@ -6,6 +6,14 @@
 
 #include <cmath>
 
+struct D3DXVECTOR2
+{
+    FLOAT x, y;
+
+    D3DXVECTOR2() = default;
+    D3DXVECTOR2(FLOAT fx, FLOAT fy) : x(fx), y(fy) {}
+};
+
 struct D3DXVECTOR3
 {
     FLOAT x, y, z;

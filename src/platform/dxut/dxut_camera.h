@@ -1,0 +1,96 @@
+// A free-flying camera: held keys move the eye with a short ramp and drag, a
+// mouse drag with the rotate buttons turns the view (yaw and pitch), and the eye
+// may be held inside a box. Matrices follow Direct3D's conventions.
+//
+// Keys: Up and Down move forward and back, Left and Right sideways, Page Up and
+// Page Down up and down; Home returns to the position of the last SetViewParams.
+#pragma once
+
+#include "platform/d3dx9/d3dx9_math.h"
+#include "platform/win32/win32_handles.h"
+
+class CBaseCamera
+{
+public:
+    CBaseCamera();
+    virtual ~CBaseCamera() = default;
+
+    // Takes the camera's keys and mouse input; always returns FALSE, so the
+    // message goes on to whoever else wants it.
+    virtual LRESULT HandleMessages(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    virtual void FrameMove(FLOAT fElapsedTime) = 0;
+
+    // Places the eye and the point it looks at; also the position Home returns to.
+    void SetViewParams(const D3DXVECTOR3* pvEyePt, const D3DXVECTOR3* pvLookatPt);
+    void SetProjParams(FLOAT fFOV, FLOAT fAspect, FLOAT fNearPlane, FLOAT fFarPlane);
+
+    // Which mouse buttons turn the view while held, and whether the view turns
+    // with any mouse movement at all.
+    void SetRotateButtons(bool bLeft, bool bMiddle, bool bRight, bool bRotateWithoutButtonDown = false);
+    void SetClipToBoundary(bool bClipToBoundary, const D3DXVECTOR3* pvMinBoundary, const D3DXVECTOR3* pvMaxBoundary);
+    void SetEnableYAxisMovement(bool bEnableYAxisMovement) { m_bEnableYAxisMovement = bEnableYAxisMovement; }
+    // Radians per pixel of mouse movement, and units per second at full speed.
+    void SetScalers(FLOAT fRotationScaler, FLOAT fMoveScaler);
+
+    const D3DXMATRIX* GetViewMatrix() const { return &m_mView; }
+    const D3DXMATRIX* GetProjMatrix() const { return &m_mProj; }
+    const D3DXVECTOR3* GetEyePt() const { return &m_vEye; }
+    const D3DXVECTOR3* GetLookAtPt() const { return &m_vLookAt; }
+
+protected:
+    enum CameraKey
+    {
+        KeyStrafeLeft,
+        KeyStrafeRight,
+        KeyMoveForward,
+        KeyMoveBackward,
+        KeyMoveUp,
+        KeyMoveDown,
+        KeyReset,
+        KeyCount,
+    };
+
+    // The camera key of a virtual-key code; KeyCount for keys the camera ignores.
+    static CameraKey KeyFromVirtualKey(WPARAM wVirtualKey);
+    // The direction the held keys ask for, each axis -1, 0 or 1, in camera space.
+    D3DXVECTOR3 KeyboardDirection() const;
+    // Eases the velocity toward the held keys' direction at full speed.
+    void UpdateVelocity(FLOAT fElapsedTime);
+    // The mouse movement gathered since the last call, in pixels.
+    D3DXVECTOR2 TakeMouseDelta();
+    bool IsRotating() const;
+    void ClipToBoundary(D3DXVECTOR3* pV) const;
+    void Reset();
+
+    D3DXMATRIX m_mView;
+    D3DXMATRIX m_mProj;
+    D3DXVECTOR3 m_vEye;
+    D3DXVECTOR3 m_vLookAt;
+    D3DXVECTOR3 m_vDefaultEye;
+    D3DXVECTOR3 m_vDefaultLookAt;
+    FLOAT m_fYaw;
+    FLOAT m_fPitch;
+    D3DXVECTOR3 m_vVelocity;
+
+    bool m_bKeyDown[KeyCount];
+    bool m_bLeftDown, m_bMiddleDown, m_bRightDown;
+    bool m_bRotateLeft, m_bRotateMiddle, m_bRotateRight, m_bRotateWithoutButton;
+    bool m_bHaveMousePosition;
+    int m_nLastMouseX, m_nLastMouseY;
+    D3DXVECTOR2 m_vMouseDelta;
+
+    FLOAT m_fRotationScaler;
+    FLOAT m_fMoveScaler;
+    bool m_bEnableYAxisMovement;
+    bool m_bClipToBoundary;
+    D3DXVECTOR3 m_vMinBoundary;
+    D3DXVECTOR3 m_vMaxBoundary;
+};
+
+class CFirstPersonCamera : public CBaseCamera
+{
+public:
+    // Turns by the mouse drag of the frame, moves by the held keys in the
+    // direction the camera faces, keeps the eye in its box and rebuilds the view.
+    void FrameMove(FLOAT fElapsedTime) override;
+};
