@@ -14,7 +14,7 @@ vec4 Tint(vec4 c) { return c * g_Color; }
 }}
 
 glsl vertex VS_A {{
-layout(location = LOC_POSITION0) in vec3 inPosition;
+layout(location = D3D9_POSITION0) in vec3 inPosition;
 void main() { gl_Position = g_mViewProj * vec4(inPosition, 1.0); }
 }}
 glsl fragment PS {{
@@ -49,10 +49,9 @@ TEST(EffectFile, ParsesParametersBlocksAndTechniques)
     ASSERT_NE(pVertex, nullptr);
     EXPECT_EQ(pVertex->nFirstLine, 10);
     const std::string source = BuildStageSource(effect, *pVertex);
-    EXPECT_EQ(source.rfind("#version 330 core\n", 0), 0u);
+    EXPECT_EQ(source.find("#version"), std::string::npos);
     EXPECT_NE(source.find("uniform mat4 g_mViewProj;"), std::string::npos);
     EXPECT_NE(source.find("uniform sampler2D g_MeshTexture;"), std::string::npos);
-    EXPECT_NE(source.find("#define LOC_TEXCOORD1 5"), std::string::npos);
     EXPECT_NE(source.find("#line 6\n"), std::string::npos);   // the common block
     EXPECT_NE(source.find("#line 10\n"), std::string::npos);  // the vertex block
     EXPECT_LT(source.find("Tint"), source.find("inPosition"));

@@ -2,6 +2,7 @@
 // row-major matrices (p' = p x M), a left-handed world.
 #pragma once
 
+#include "platform/d3d9/d3d9_matrix.h"
 #include "platform/win32/win32_types.h"
 
 #include <cmath>
@@ -73,28 +74,21 @@ struct D3DXCOLOR
     operator DWORD() const;
 };
 
-// 4 x 4 floats, row-major; _41, _42, _43 hold the translation.
-struct D3DXMATRIX
+// 4 x 4 floats, row-major; _41, _42, _43 hold the translation. It is the
+// device's D3DMATRIX with arithmetic, so it can be handed to SetTransform.
+struct D3DXMATRIX : D3DMATRIX
 {
-    union {
-        struct {
-            FLOAT _11, _12, _13, _14;
-            FLOAT _21, _22, _23, _24;
-            FLOAT _31, _32, _33, _34;
-            FLOAT _41, _42, _43, _44;
-        };
-        FLOAT m[4][4];
-    };
-
     D3DXMATRIX() = default;
     D3DXMATRIX(FLOAT f11, FLOAT f12, FLOAT f13, FLOAT f14,
                FLOAT f21, FLOAT f22, FLOAT f23, FLOAT f24,
                FLOAT f31, FLOAT f32, FLOAT f33, FLOAT f34,
                FLOAT f41, FLOAT f42, FLOAT f43, FLOAT f44)
-        : _11(f11), _12(f12), _13(f13), _14(f14),
-          _21(f21), _22(f22), _23(f23), _24(f24),
-          _31(f31), _32(f32), _33(f33), _34(f34),
-          _41(f41), _42(f42), _43(f43), _44(f44) {}
+    {
+        _11 = f11, _12 = f12, _13 = f13, _14 = f14;
+        _21 = f21, _22 = f22, _23 = f23, _24 = f24;
+        _31 = f31, _32 = f32, _33 = f33, _34 = f34;
+        _41 = f41, _42 = f42, _43 = f43, _44 = f44;
+    }
 
     FLOAT& operator()(UINT row, UINT col) { return m[row][col]; }
     FLOAT operator()(UINT row, UINT col) const { return m[row][col]; }
@@ -102,6 +96,8 @@ struct D3DXMATRIX
     // The row-vector product: transforming by (*this * m) applies this matrix first.
     D3DXMATRIX operator*(const D3DXMATRIX& other) const;
 };
+
+static_assert(sizeof(D3DXMATRIX) == 64, "D3DXMATRIX is sixteen floats");
 
 // Writes pV scaled to unit length into pOut (the two may be the same vector) and
 // returns pOut. The zero vector normalises to the zero vector.

@@ -15,7 +15,6 @@ struct ParameterTypeName
 
 constexpr ParameterTypeName kParameterTypes[] = {
     {"float", "float", EffectParameterType::Float},
-    {"float2", "vec2", EffectParameterType::Float2},
     {"float3", "vec3", EffectParameterType::Float3},
     {"float4", "vec4", EffectParameterType::Float4},
     {"float4x4", "mat4", EffectParameterType::Float4x4},
@@ -319,11 +318,7 @@ const char* GlslTypeName(EffectParameterType type)
 
 std::string BuildStageSource(const EffectDescription& effect, const EffectCodeBlock& stageBlock)
 {
-    std::string source =
-        "#version 330 core\n"
-        "#define LOC_POSITION0 0\n#define LOC_NORMAL0 1\n#define LOC_TANGENT0 2\n#define LOC_BINORMAL0 3\n"
-        "#define LOC_TEXCOORD0 4\n#define LOC_TEXCOORD1 5\n#define LOC_TEXCOORD2 6\n#define LOC_TEXCOORD3 7\n"
-        "#define LOC_COLOR0 8\n";
+    std::string source;
     for (const EffectParameter& parameter : effect.parameters)
         source += std::string("uniform ") + GlslTypeName(parameter.type) + " " + parameter.name + ";\n";
     if (const EffectCodeBlock* pCommon = effect.FindBlock(EffectStage::Common, ""))

@@ -2,7 +2,7 @@
 // and techniques whose passes pair a vertex block with a fragment block.
 //
 //     // a comment runs to the end of its line
-//     float4x4 g_mViewProj;          // also float4, float3, float2, float, texture
+//     float4x4 g_mViewProj;          // also float4, float3, float, texture
 //     glsl common {{ ...code shared by every stage... }}
 //     glsl vertex VS_Main {{ ... }}
 //     glsl fragment PS_Main {{ ... }}
@@ -10,7 +10,7 @@
 //
 // A code block runs from the "{{" that opens it to the next "}}". Every
 // parameter becomes a uniform of that name in every stage; vertex inputs read
-// the fixed attribute locations through LOC_POSITION0 ... LOC_COLOR0.
+// the device's fixed attribute locations, D3D9_POSITION0 ... D3D9_COLOR0.
 #pragma once
 
 #include <string>
@@ -19,7 +19,6 @@
 enum class EffectParameterType
 {
     Float,
-    Float2,
     Float3,
     Float4,
     Float4x4,
@@ -76,9 +75,10 @@ struct EffectDescription
 // False with "line N: reason" in *pError otherwise.
 bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError);
 
-// The complete GLSL source of one stage of a pass: the version, the attribute
-// locations, a uniform per parameter, the common block and the stage's block,
-// with #line directives so that compiler messages name lines of the file.
+// The GLSL source of one stage of a pass as the device's shader programs take it
+// (the device adds the version line and the attribute locations): a uniform per
+// parameter, the common block and the stage's block, with #line directives so
+// that compiler messages name lines of the file.
 std::string BuildStageSource(const EffectDescription& effect, const EffectCodeBlock& stageBlock);
 
 // The GLSL type that a parameter of this type is declared with.
