@@ -1,0 +1,163 @@
+#include "platform/d3dx9/mesh_load_x.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// assimp reads .x into its right-handed convention (z negated, v flipped, faces
+// reversed); the left-handed flag undoes all three. It must not generate
+// normals: with that flag they would point inward, and ours come from
+// ComputeNormals where the file has none.
+constexpr unsigned kImportFlags = aiProcess_ConvertToLeftHanded | aiProcess_JoinIdenticalVertices | aiProcess_Triangulate;
+
+struct PlacedMesh
+{
+    const aiMesh* mesh;
+    aiMatrix4x4 transform;
+};
+
+// Real hierarchies are a few frames deep; a hostile file could nest them until
+// the recursion below ran out of stack.
+constexpr unsigned kMaxFrameDepth = 256;
+
+// Returns false when the frames nest deeper than kMaxFrameDepth.
+bool CollectPlacedMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, std::vector<PlacedMesh>& out,
+                         unsigned depth)
+{
+    if (depth > kMaxFrameDepth)
+        return false;
+    // assimp's matrices multiply column vectors, so the parent goes on the left.
+    const aiMatrix4x4 transform = parent * node.mTransformation;
+    for (unsigned i = 0; i < node.mNumMeshes; ++i)
+    {
+        if (node.mMeshes[i] < scene.mNumMeshes)
+            out.push_back(PlacedMesh{scene.mMeshes[node.mMeshes[i]], transform});
+    }
+    for (unsigned i = 0; i < node.mNumChildren; ++i)
+    {
+        if (!CollectPlacedMeshes(scene, *node.mChildren[i], transform, out, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// Appends one part, transformed into the space of the root frame.
+MeshStatus AppendPart(const PlacedMesh& part, CpuMesh& out)
+{
+    const aiMesh& mesh = *part.mesh;
+    const uint32_t base = out.VertexCount();
+    aiMatrix3x3 normalTransform(part.transform);
+    normalTransform.Inverse().Transpose();
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+    {
+        const aiVector3D p = part.transform * mesh.mVertices[v];
+        out.vertices.resize(out.vertices.size() + out.Stride(), 0.0f);
+        const uint32_t vertex = base + v;
+        out.SetVector3(vertex, kMeshPosition, D3DXVECTOR3(p.x, p.y, p.z));
+        if (out.Has(kMeshNormal))
+        {
+            aiVector3D n = normalTransform * mesh.mNormals[v];
+            n.NormalizeSafe();
+            out.SetVector3(vertex, kMeshNormal, D3DXVECTOR3(n.x, n.y, n.z));
+        }
+        if (out.Has(kMeshTexcoord0) && mesh.HasTextureCoords(0))
+        {
+            float* uv = out.Element(vertex, kMeshTexcoord0);
+            uv[0] = mesh.mTextureCoords[0][v].x;
+            uv[1] = mesh.mTextureCoords[0][v].y;
+        }
+        // Every later step does arithmetic on these floats; NaN or infinity from
+        // the file would spread into the whole mesh.
+        for (uint32_t i = 0; i < out.Stride(); ++i)
+        {
+            if (!std::isfinite(out.vertices[size_t(vertex) * out.Stride() + i]))
+                return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
+                                   "vertex " + std::to_string(v) + " of mesh '" + mesh.mName.C_Str() +
+                                       "' holds a value that is not a finite number");
+        }
+    }
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f)
+    {
+        const aiFace& face = mesh.mFaces[f];
+        // Triangulation leaves points and lines as they are; they are not drawn.
+        if (face.mNumIndices != 3)
+            continue;
+        for (unsigned c = 0; c < 3; ++c)
+        {
+            if (face.mIndices[c] >= mesh.mNumVertices)
+                return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
+                                   "face " + std::to_string(f) + " of mesh '" + mesh.mName.C_Str() + "' uses vertex " +
+                                       std::to_string(face.mIndices[c]) + " of " + std::to_string(mesh.mNumVertices));
+            out.indices.push_back(base + face.mIndices[c]);
+        }
+    }
+    return {};
+}
+
+MeshStatus MeshFromScene(const aiScene& scene, const std::string& name, CpuMesh& out)
+{
+    std::vector<PlacedMesh> parts;
+    if (scene.mRootNode && !CollectPlacedMeshes(scene, *scene.mRootNode, aiMatrix4x4(), parts, 0))
+        return MeshFailure(MeshErrorCode::InvalidData, name,
+                           "frames nest deeper than " + std::to_string(kMaxFrameDepth) + " levels");
+    if (parts.empty())
+        return MeshFailure(MeshErrorCode::NoMesh, name, "the file holds no mesh");
+
+    CpuMesh mesh;
+    mesh.sourceName = name;
+    bool everyPartHasNormals = true;
+    bool anyPartHasTexcoords = false;
+    for (const PlacedMesh& part : parts)
+    {
+        everyPartHasNormals = everyPartHasNormals && part.mesh->HasNormals();
+        anyPartHasTexcoords = anyPartHasTexcoords || part.mesh->HasTextureCoords(0);
+    }
+    // A part without texture coordinates gets (0, 0), as a merge of vertex
+    // formats would give it; a part without normals makes all of them computed.
+    mesh.layout = kMeshPosition | (everyPartHasNormals ? uint32_t(kMeshNormal) : 0u) |
+                  (anyPartHasTexcoords ? uint32_t(kMeshTexcoord0) : 0u);
+    for (const PlacedMesh& part : parts)
+    {
+        const MeshStatus status = AppendPart(part, mesh);
+        if (!status.Ok())
+            return status;
+    }
+    if (mesh.indices.empty())
+        return MeshFailure(MeshErrorCode::NoFaces, name, "the file's meshes have no triangles");
+    out = std::move(mesh);
+    return {};
+}
+
+MeshStatus ParseFailure(const std::string& name, const Assimp::Importer& importer)
+{
+    return MeshFailure(MeshErrorCode::ParseFailed, name, std::string("cannot parse the .x file: ") + importer.GetErrorString());
+}
+
+} // namespace
+
+MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return MeshFailure(MeshErrorCode::FileNotFound, path, "file not found");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, kImportFlags);
+    if (!scene)
+        return ParseFailure(path, importer);
+    return MeshFromScene(*scene, path, out);
+}
+
+MeshStatus LoadMeshFromXMemory(const uint8_t* data, size_t size, const std::string& name, CpuMesh& out)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFileFromMemory(data, size, kImportFlags, "x");
+    if (!scene)
+        return ParseFailure(name, importer);
+    return MeshFromScene(*scene, name, out);
+}

@@ -1,0 +1,11 @@
+// Reordering a mesh for the post-transform vertex cache.
+#pragma once
+
+#include "platform/d3dx9/mesh_cpu.h"
+
+// Reorders the faces for the vertex cache (meshoptimizer's
+// meshopt_optimizeVertexCache), then the vertices in the order the new faces
+// first use them (meshopt_optimizeVertexFetch), so the device also reads vertex
+// memory front to back. Each face keeps its corners in their order, so its
+// winding; vertices no face uses are dropped.
+void OptimizeVertexCache(CpuMesh& mesh);

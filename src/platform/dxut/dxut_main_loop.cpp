@@ -1,0 +1,75 @@
+// DXUTMainLoop: each pass pumps the window's events, feeds the scripted input
+// of the frame about to begin, and runs one frame: frame move, frame render,
+// present. The loop ends on a quit request (a closed window posts one with 0).
+#include "platform/d3d9/d3d9_gl.h"
+#include "platform/dxut/dxut_frame_clock.h"
+#include "platform/dxut/dxut_messages.h"
+#include "platform/dxut/dxut_screenshot.h"
+#include "platform/dxut/dxut_script_playback.h"
+#include "platform/dxut/dxut_sdl_events.h"
+#include "platform/dxut/dxut_state.h"
+#include "platform/dxut/dxut_window.h"
+
+namespace {
+
+constexpr Uint32 kIdleWaitMilliseconds = 50;
+
+void RenderFrame()
+{
+    DXUTState& state = GetDXUTState();
+    DXUTAdvanceFrameClock();
+    const DXUTCallbacks& callbacks = state.callbacks;
+    const double fTime = state.clock.fTime;
+    const float fElapsedTime = state.clock.fElapsedTime;
+    if (callbacks.pFrameMove)
+        callbacks.pFrameMove(state.pDevice, fTime, fElapsedTime, callbacks.pFrameMoveContext);
+    if (!state.pDevice)
+        return;
+    if (callbacks.pFrameRender)
+        callbacks.pFrameRender(state.pDevice, fTime, fElapsedTime, callbacks.pFrameRenderContext);
+    UINT nWidth = 0;
+    UINT nHeight = 0;
+    DXUTGetWindowSize(&nWidth, &nHeight);
+    D3D9GLPresent(state.pDevice, nWidth, nHeight);
+    SDL_GL_SwapWindow(state.pWindow);
+    state.bFramePresented = true;
+}
+
+// A minimised window or paused rendering has nothing to show: wait for input
+// instead of spinning.
+bool IsIdle()
+{
+    const DXUTState& state = GetDXUTState();
+    return state.bRenderingPaused || (SDL_GetWindowFlags(state.pWindow) & SDL_WINDOW_MINIMIZED);
+}
+
+void RunFrame()
+{
+    DXUTState& state = GetDXUTState();
+    ++state.nFrame;
+    DXUTPlayScriptedEvents(state.nFrame);
+    if (IsQuitRequested() || !state.pDevice)
+        return;
+    if (IsIdle())
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+    else
+        RenderFrame();
+    const int nLastFrame = state.options.nQuitAfterFrame;
+    if (nLastFrame > 0 && state.nFrame >= nLastFrame)
+        DXUTSendClose();
+}
+
+} // namespace
+
+HRESULT DXUTMainLoop(HACCEL)
+{
+    DXUTState& state = GetDXUTState();
+    while (!IsQuitRequested() && state.pDevice) {
+        DXUTPumpSDLEvents();
+        if (!IsQuitRequested())
+            RunFrame();
+    }
+    if (!state.options.screenshotPath.empty() && state.pDevice && state.bFramePresented)
+        DXUTWriteScreenshot(state.pDevice, state.options.screenshotPath);
+    return state.pDevice || DXUTGetExitCode() == 0 ? S_OK : E_FAIL;
+}

@@ -1,0 +1,82 @@
+#include "platform/dxut/dxut_media_search.h"
+
+#include "platform/dxut/dxut_errors.h"
+#include "platform/win32/wide_text.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring WithSlashes(LPCWSTR pFilename)
+{
+    std::wstring name = pFilename;
+    for (wchar_t& c : name) {
+        if (c == L'\\')
+            c = L'/';
+    }
+    return name;
+}
+
+fs::path ExecutableFolder()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : executable.parent_path();
+}
+
+HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRESULT hrFound)
+{
+    if (static_cast<int>(text.size()) >= cchDest) {
+        std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: the path needs %zu characters, the buffer holds %d\n",
+                     Utf8FromWide(text.c_str()).c_str(), text.size() + 1, cchDest);
+        return E_INVALIDARG;
+    }
+    std::wmemcpy(pDestPath, text.c_str(), text.size() + 1);
+    return hrFound;
+}
+
+} // namespace
+
+std::vector<fs::path> MediaSearchRoots()
+{
+    std::vector<fs::path> roots = {fs::path(), fs::path(".."), fs::path("../..")};
+    const fs::path executableFolder = ExecutableFolder();
+    if (!executableFolder.empty()) {
+        roots.push_back(executableFolder);
+        roots.push_back(executableFolder.parent_path());
+        roots.push_back(executableFolder.parent_path().parent_path());
+    }
+    return roots;
+}
+
+std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vector<fs::path>& roots)
+{
+    std::error_code error;
+    if (name.is_absolute())
+        return fs::is_regular_file(name, error) ? std::optional<fs::path>(name) : std::nullopt;
+    for (const fs::path& root : roots) {
+        const fs::path candidate = root / name;
+        if (fs::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename)
+{
+    if (!pDestPath || !pFilename || cchDest < 1) {
+        std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: null name or result buffer\n");
+        return E_INVALIDARG;
+    }
+    const std::wstring name = WithSlashes(pFilename);
+    const std::optional<fs::path> found = FindMediaFileUnder(fs::path(Utf8FromWide(name.c_str())), MediaSearchRoots());
+    if (found)
+        return CopyResult(WideFromUtf8(found->string()), pDestPath, cchDest, S_OK);
+    std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: media file not found in the working directory, "
+                 "the executable's folder or their two parents\n", Utf8FromWide(name.c_str()).c_str());
+    return CopyResult(name, pDestPath, cchDest, DXUTERR_MEDIANOTFOUND);
+}

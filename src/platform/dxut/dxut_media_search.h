@@ -1,0 +1,25 @@
+// DXUTFindDXSDKMediaFileCch: finds a media file given relative to the program.
+// Backslashes in the name are folder separators. The search tries the working
+// directory, the executable's folder, and up to two parents of each.
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Writes the path found (or, when nothing matches, the name as given) to
+// pDestPath and returns S_OK, DXUTERR_MEDIANOTFOUND, or E_INVALIDARG for a null
+// argument or a result longer than cchDest - 1 characters.
+HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename);
+
+// The search itself: the first of root/name that is a regular file, written as
+// the root is written (an empty root gives the name itself).
+std::optional<std::filesystem::path> FindMediaFileUnder(const std::filesystem::path& name,
+                                                        const std::vector<std::filesystem::path>& roots);
+
+// The folders searched, in order: "", "..", "../..", then the executable's
+// folder and its two parents.
+std::vector<std::filesystem::path> MediaSearchRoots();

@@ -1,0 +1,39 @@
+// The framework's command-line options, which DXUTInit reads when asked to
+// parse the command line. The program adds none of its own.
+#pragma once
+
+#include "platform/dxut/dxut_input_script.h"
+
+#include <string>
+#include <vector>
+
+enum class DXUTStartMode
+{
+    AsProgramAsks,
+    Windowed,
+    FullScreen,
+};
+
+struct DXUTOptions
+{
+    int nWidth = 0;                  // 0: the size the program suggests
+    int nHeight = 0;
+    DXUTStartMode startMode = DXUTStartMode::AsProgramAsks;
+    bool bHeadless = false;
+    int nQuitAfterFrame = 0;         // 0: run until closed
+    float fConstantFrameTime = 0.0f; // 0: measure the time between frames
+    std::string screenshotPath;      // empty: no screenshot
+    int nForcedVertexShaderMajor = 0;  // 0: the device's own version
+    std::vector<DXUTScriptedEvent> inputScript;
+    bool bNoErrorMsgBoxes = false;
+    bool bHelp = false;
+};
+
+// Reads the options in order; a later option of the same kind overrides an
+// earlier one, except -input, whose scripts add up. Names are lower case as
+// listed by -help. On an unknown option or a bad value returns false with a
+// message naming the argument.
+bool DXUTParseOptions(const std::vector<std::string>& arguments, DXUTOptions* pOptions, std::string* pError);
+
+// The text that -help prints.
+const char* DXUTOptionsHelpText();

@@ -1,0 +1,20 @@
+// MessageBoxW: a modal message box with an OK button, owned by a window. When
+// no box can be shown, or boxes are turned off (no window system, -headless,
+// -noerrormsgboxes), the caption and text go to stderr as one line instead.
+#pragma once
+
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_types.h"
+
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
+constexpr int IDOK = 1;
+
+// Always returns IDOK: the only button is OK.
+int MessageBoxW(HWND hWnd, LPCWSTR pText, LPCWSTR pCaption, UINT uType);
+
+// Sends every later box to stderr (true) or to the screen when possible.
+void SetMessageBoxesToStderr(bool bToStderr);
+bool AreMessageBoxesOnStderr();

@@ -1,0 +1,56 @@
+// Tiny DirectX .x files for the mesh tests, and helpers to write and compare them.
+#pragma once
+
+#include "platform/d3dx9/mesh_cpu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+// A cube from -1 to 1 without normals or texture coordinates. Vertex i sits at
+// x = bit 0, y = bit 1, z = bit 2 of i; each side is clockwise seen from outside.
+inline const char* kCubeX = R"(xof 0303txt 0032
+Mesh Cube {
+ 8;
+ -1.0;-1.0;-1.0;, 1.0;-1.0;-1.0;, -1.0;1.0;-1.0;, 1.0;1.0;-1.0;,
+ -1.0;-1.0;1.0;, 1.0;-1.0;1.0;, -1.0;1.0;1.0;, 1.0;1.0;1.0;;
+ 6;
+ 4;2,3,1,0;, 4;4,5,7,6;, 4;0,4,6,2;, 4;1,3,7,5;, 4;0,1,5,4;, 4;2,6,7,3;;
+}
+)";
+
+// A unit quad in the plane z = 0 facing -z (toward a viewer at -z), u along +x
+// and v = 0 at the top edge (y = 1), with a normal per vertex.
+inline const char* kQuadX = R"(xof 0303txt 0032
+Mesh Quad {
+ 4;
+ 0.0;1.0;0.0;, 1.0;1.0;0.0;, 1.0;0.0;0.0;, 0.0;0.0;0.0;;
+ 2;
+ 3;0,1,2;, 3;0,2,3;;
+ MeshNormals {
+  1;
+  0.0;0.0;-1.0;;
+  2;
+  3;0,0,0;, 3;0,0,0;;
+ }
+ MeshTextureCoords {
+  4;
+  0.0;0.0;, 1.0;0.0;, 1.0;1.0;, 0.0;1.0;;
+ }
+}
+)";
+
+inline std::string WriteTempFile(const std::string& name, const std::string& content)
+{
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+inline void ExpectVectorNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}

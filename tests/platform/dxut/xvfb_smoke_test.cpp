@@ -1,0 +1,35 @@
+// One run in a real X window (Xvfb): the window appears under its title, a key
+// sent by xdotool arrives as its virtual-key code, and ESC closes the window.
+#include "probe_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
+{
+    if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const std::string script = TemporaryPath("smoke.sh");
+    std::ofstream(script) << DXUT_PROBE_PATH " -width:320 -height:240 -noerrormsgboxes &\n"
+                             "probe=$!\n"
+                             "window=$(timeout 20 xdotool search --sync --name '^DXUT Probe$' | head -n 1)\n"
+                             "sleep 0.5\n"
+                             "xdotool key --window \"$window\" F1\n"
+                             "sleep 0.5\n"
+                             "xdotool key --window \"$window\" Escape\n"
+                             "wait $probe\n";
+    const ProbeRun run =
+        RunCommand("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -ardelay 100000' sh " + script);
+    EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
+    const int nDown = FindLine(run, "key 0x70 down alt=0");
+    EXPECT_GE(nDown, 0) << run.out << run.err;
+    EXPECT_GE(FindLine(run, "key 0x70 up alt=0", nDown + 1), 0) << run.out;
+    EXPECT_GE(FindLine(run, "msg WM_CLOSE"), 0) << run.out;
+    EXPECT_GE(FindLine(run, "exit hook"), 0) << run.out;
+}
+
+} // namespace
