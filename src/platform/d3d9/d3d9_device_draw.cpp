@@ -159,8 +159,8 @@ HRESULT D3D9Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexI
     const D3D9IndexBuffer* pIndices = static_cast<D3D9IndexBuffer*>(m_pIndices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pIndices->Name());
     const void* pFirst = reinterpret_cast<const void*>(static_cast<uintptr_t>(nStartIndex) * pIndices->IndexSize());
-    glDrawElementsInstancedBaseVertex(mode, nCount, pIndices->IndexType(), pFirst, static_cast<GLsizei>(InstanceCount()),
-                                      nBaseVertexIndex);
+    glDrawElementsInstancedBaseVertex(mode, nCount, pIndices->IndexType(), pFirst,
+                                      static_cast<GLsizei>(InstanceCount()), nBaseVertexIndex);
     return S_OK;
 }
 

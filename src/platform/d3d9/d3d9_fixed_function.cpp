@@ -156,9 +156,11 @@ void D3D9FixedFunction::Apply(const D3D9FixedFunctionInputs& in) const
 
     const DWORD* pStage = in.pStage0States;
     glUniform1i(m_colorOp, static_cast<GLint>(pStage[D3DTSS_COLOROP]));
-    glUniform2i(m_colorArgs, static_cast<GLint>(pStage[D3DTSS_COLORARG1]), static_cast<GLint>(pStage[D3DTSS_COLORARG2]));
+    glUniform2i(m_colorArgs, static_cast<GLint>(pStage[D3DTSS_COLORARG1]),
+                static_cast<GLint>(pStage[D3DTSS_COLORARG2]));
     glUniform1i(m_alphaOp, static_cast<GLint>(pStage[D3DTSS_ALPHAOP]));
-    glUniform2i(m_alphaArgs, static_cast<GLint>(pStage[D3DTSS_ALPHAARG1]), static_cast<GLint>(pStage[D3DTSS_ALPHAARG2]));
+    glUniform2i(m_alphaArgs, static_cast<GLint>(pStage[D3DTSS_ALPHAARG1]),
+                static_cast<GLint>(pStage[D3DTSS_ALPHAARG2]));
     FLOAT factor[4];
     D3D9ColorToFloats(in.pRenderStates[D3DRS_TEXTUREFACTOR], factor);
     glUniform4fv(m_textureFactor, 1, factor);

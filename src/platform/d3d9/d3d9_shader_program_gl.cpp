@@ -67,8 +67,11 @@ const D3D9ShaderProgram::Uniform* D3D9ShaderProgram::Find(LPCSTR pName, GLenum t
         *pResult = S_FALSE;
         return nullptr;
     }
-    const bool bSamplerWanted = type == GL_SAMPLER_2D;
-    if (bSamplerWanted ? !IsSampler(found->second.type) : found->second.type != type)
+    // A sampler setter takes 2D and cube samplers; SetInt also sets a bool.
+    const GLenum actual = found->second.type;
+    const bool bMatches =
+        type == GL_SAMPLER_2D ? IsSampler(actual) : actual == type || (type == GL_INT && actual == GL_BOOL);
+    if (!bMatches)
     {
         *pResult = D3D9Fail(D3DERR_INVALIDCALL, m_name.c_str(), "%s(\"%s\"): the uniform has GL type 0x%X",
                             pSetter, pName, found->second.type);

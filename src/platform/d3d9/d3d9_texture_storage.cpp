@@ -23,7 +23,8 @@ D3D9TextureStorage::D3D9TextureStorage(GLenum target, UINT nFaces, UINT nWidth, 
         for (UINT nLevel = 0; nLevel < m_nLevels; ++nLevel)
         {
             const UINT nPitch = D3D9LevelPitch(m_glFormat, D3D9LevelExtent(m_nWidth, nLevel));
-            ImageAt(nFace, nLevel).bytes.assign(nPitch * D3D9LevelRows(m_glFormat, D3D9LevelExtent(m_nHeight, nLevel)), 0);
+            const UINT nRows = D3D9LevelRows(m_glFormat, D3D9LevelExtent(m_nHeight, nLevel));
+            ImageAt(nFace, nLevel).bytes.assign(nPitch * nRows, 0);
             Upload(nFace, nLevel, true);
         }
     }

@@ -47,6 +47,7 @@ HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements
         return D3D9Fail(D3DERR_INVALIDCALL, pObject, "no elements given");
     }
     pOut->clear();
+    UINT nUsedLocations = 0;
     for (UINT i = 0; pElements[i].Stream != 0xFF; ++i)
     {
         const D3DVERTEXELEMENT9& element = pElements[i];
@@ -64,9 +65,15 @@ HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements
         }
         if (!D3D9AttributeLocationOf(element.Usage, element.UsageIndex, &location))
         {
-            return D3D9Fail(D3DERR_INVALIDCALL, pObject, "element %u has usage %u index %u, which has no attribute location",
-                            i, element.Usage, element.UsageIndex);
+            return D3D9Fail(D3DERR_INVALIDCALL, pObject,
+                            "element %u has usage %u index %u, which has no attribute location", i, element.Usage,
+                            element.UsageIndex);
         }
+        if ((nUsedLocations & (1u << location)) != 0)
+        {
+            return D3D9Fail(D3DERR_INVALIDCALL, pObject, "element %u repeats attribute location %u", i, location);
+        }
+        nUsedLocations |= 1u << location;
         pOut->push_back(element);
     }
     return S_OK;

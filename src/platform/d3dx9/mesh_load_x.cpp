@@ -13,8 +13,10 @@ namespace {
 // assimp reads .x into its right-handed convention (z negated, v flipped, faces
 // reversed); the left-handed flag undoes all three. It must not generate
 // normals: with that flag they would point inward, and ours come from
-// ComputeNormals where the file has none.
-constexpr unsigned kImportFlags = aiProcess_ConvertToLeftHanded | aiProcess_JoinIdenticalVertices | aiProcess_Triangulate;
+// ComputeNormals where the file has none. Polygons are cut into triangles here
+// rather than by assimp's triangulation, which stops the process on an
+// assertion for some malformed faces (one with no indices among triangles).
+constexpr unsigned kImportFlags = aiProcess_ConvertToLeftHanded | aiProcess_JoinIdenticalVertices;
 
 struct PlacedMesh
 {
@@ -85,16 +87,19 @@ MeshStatus AppendPart(const PlacedMesh& part, CpuMesh& out)
     for (unsigned f = 0; f < mesh.mNumFaces; ++f)
     {
         const aiFace& face = mesh.mFaces[f];
-        // Triangulation leaves points and lines as they are; they are not drawn.
-        if (face.mNumIndices != 3)
-            continue;
-        for (unsigned c = 0; c < 3; ++c)
+        for (unsigned c = 0; c < face.mNumIndices; ++c)
         {
             if (face.mIndices[c] >= mesh.mNumVertices)
                 return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
                                    "face " + std::to_string(f) + " of mesh '" + mesh.mName.C_Str() + "' uses vertex " +
                                        std::to_string(face.mIndices[c]) + " of " + std::to_string(mesh.mNumVertices));
-            out.indices.push_back(base + face.mIndices[c]);
+        }
+        // A polygon of the file becomes a fan of triangles around its first
+        // corner, keeping its winding; points and lines are not drawn.
+        for (unsigned c = 2; c < face.mNumIndices; ++c)
+        {
+            for (unsigned corner : {0u, c - 1, c})
+                out.indices.push_back(base + face.mIndices[corner]);
         }
     }
     return {};

@@ -3,6 +3,7 @@
 // the parts are joined into one mesh; materials and subsets are ignored, since
 // the whole mesh is drawn with one call. Positions and the first texture
 // coordinates are kept, and normals when every part of the file has them.
+// Polygons become fans of triangles around their first corner.
 #pragma once
 
 #include "platform/d3dx9/mesh_cpu.h"

@@ -32,6 +32,10 @@ typedef intptr_t LRESULT;
 #define FALSE 0
 #endif
 
+// The longest path, in characters with the terminating zero, that the API's
+// fixed path buffers hold.
+constexpr int MAX_PATH = 260;
+
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 

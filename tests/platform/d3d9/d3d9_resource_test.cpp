@@ -156,8 +156,8 @@ TEST_F(GLDeviceTest, AProgramThatDoesNotBuildFailsAndNamesItselfAndTheCompilersW
 TEST_F(GLDeviceTest, ProgramUniformsAreFoundByNameAndTypeChecked)
 {
     IDirect3DShaderProgram9* pProgram = nullptr;
-    ASSERT_EQ(m_pDevice->CreateShaderProgram("uniforms", "uniform vec4 g_Offset;\nvoid main() { gl_Position = g_Offset; }\n",
-                                             kWhiteFS, &pProgram), S_OK);
+    const char* pVertex = "uniform vec4 g_Offset;\nvoid main() { gl_Position = g_Offset; }\n";
+    ASSERT_EQ(m_pDevice->CreateShaderProgram("uniforms", pVertex, kWhiteFS, &pProgram), S_OK);
     const float value[4] = {0, 0, 0, 1};
     EXPECT_EQ(pProgram->SetFloat4("g_Offset", value), S_OK);
     EXPECT_EQ(pProgram->SetFloat4("g_NotThere", value), S_FALSE);

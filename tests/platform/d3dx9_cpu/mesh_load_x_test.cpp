@@ -67,6 +67,16 @@ TEST(LoadMeshFromX, FacesKeepTheFileWinding)
     }
 }
 
+TEST(LoadMeshFromX, PolygonsBecomeFansAndFacesWithoutCornersAreSkipped)
+{
+    // A pentagon, a face with no indices (once fatal inside assimp's own
+    // triangulation) and a line.
+    const CpuMesh mesh = LoadFromText("xof 0303txt 0032\nMesh P {\n 5;\n"
+                                      " 0.0;2.0;0.0;, 2.0;1.0;0.0;, 1.0;0.0;0.0;, -1.0;0.0;0.0;, -2.0;1.0;0.0;;\n"
+                                      " 3;\n 5;0,1,2,3,4;, 0;, 2;0,1;;\n}\n");
+    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+}
+
 // One triangle named `name` whose corners all lie at x = 0, 1 around the origin.
 std::string Triangle(const char* name)
 {
