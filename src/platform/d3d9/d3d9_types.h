@@ -123,9 +123,6 @@ struct D3DRECT
     LONG x1, y1, x2, y2;
 };
 
-// Defined by the Windows layer; the device accepts only a null rectangle for locks.
-struct RECT;
-
 // ---- Render states ---------------------------------------------------------------
 enum D3DRENDERSTATETYPE : DWORD
 {

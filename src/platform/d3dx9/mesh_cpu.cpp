@@ -69,6 +69,7 @@ CpuMesh CloneWithLayout(const CpuMesh& mesh, uint32_t layout)
     CpuMesh out;
     out.sourceName = mesh.sourceName;
     out.layout = layout | kMeshPosition;
+    out.zeroFilled = (mesh.zeroFilled | ~mesh.layout) & out.layout;
     out.indices = mesh.indices;
     const uint32_t vertexCount = mesh.VertexCount();
     out.vertices.assign(size_t(vertexCount) * out.Stride(), 0.0f);

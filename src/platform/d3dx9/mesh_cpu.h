@@ -29,6 +29,10 @@ struct CpuMesh
     std::string sourceName;
     // Bits of MeshElement; position is always present.
     uint32_t layout = kMeshPosition;
+    // Elements that CloneWithLayout added as zeros and no file or computation
+    // has filled since. Texture coordinates added this way are not texture
+    // coordinates: tangents refuse them.
+    uint32_t zeroFilled = 0;
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
 
@@ -45,7 +49,7 @@ struct CpuMesh
 };
 
 // The same vertices and faces in another layout: elements of both layouts are
-// copied, new ones are zero.
+// copied, new ones are zero and marked in `zeroFilled`.
 CpuMesh CloneWithLayout(const CpuMesh& mesh, uint32_t layout);
 
 // Whether every index fits a 16-bit index buffer. 0xFFFF is kept out of it, so a

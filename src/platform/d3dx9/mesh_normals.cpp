@@ -27,5 +27,6 @@ MeshStatus ComputeNormals(CpuMesh& mesh)
             normal = D3DXVECTOR3(0, 1, 0);
         mesh.SetVector3(v, kMeshNormal, normal);
     }
+    mesh.zeroFilled &= ~uint32_t(kMeshNormal);
     return {};
 }

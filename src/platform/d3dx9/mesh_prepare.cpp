@@ -6,9 +6,7 @@
 
 MeshStatus PrepareMeshVertices(const CpuMesh& loaded, CpuMesh& out)
 {
-    // Keeping the loaded layout until the tangents are made lets a mesh without
-    // texture coordinates fail there, instead of being cloned to zero ones.
-    CpuMesh mesh = CloneWithLayout(loaded, loaded.layout | kMeshNormal | kMeshTangent | kMeshBinormal);
+    CpuMesh mesh = CloneWithLayout(loaded, kMeshVertexLayout);
     if (!loaded.Has(kMeshNormal))
     {
         const MeshStatus status = ComputeNormals(mesh);
@@ -19,6 +17,6 @@ MeshStatus PrepareMeshVertices(const CpuMesh& loaded, CpuMesh& out)
     const MeshStatus status = ComputeTangents(mesh);
     if (!status.Ok())
         return status;
-    out = CloneWithLayout(mesh, kMeshVertexLayout);
+    out = std::move(mesh);
     return {};
 }

@@ -8,7 +8,7 @@ namespace {
 
 MeshStatus CheckLayout(const CpuMesh& mesh)
 {
-    if (!mesh.Has(kMeshTexcoord0))
+    if (!mesh.Has(kMeshTexcoord0) || (mesh.zeroFilled & kMeshTexcoord0))
         return MeshFailure(MeshErrorCode::MissingElement, mesh.sourceName,
                            "cannot compute tangents: the mesh has no texture coordinates");
     const struct
@@ -101,5 +101,6 @@ MeshStatus ComputeTangents(CpuMesh& mesh)
         mesh.SetVector3(v, kMeshTangent, tangent);
         mesh.SetVector3(v, kMeshBinormal, binormal);
     }
+    mesh.zeroFilled &= ~uint32_t(kMeshTangent | kMeshBinormal);
     return {};
 }

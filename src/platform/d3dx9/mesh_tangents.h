@@ -16,6 +16,7 @@
 // tangent gets some unit vector at right angles to its normal: every frame is
 // orthonormal and finite for a unit normal.
 //
-// Fails, changing nothing, if the mesh has no texture coordinates or its
-// layout lacks the normal, the tangent or the binormal.
+// Fails, changing nothing, if the mesh has no texture coordinates (also when a
+// clone only added zero ones) or its layout lacks the normal, the tangent or
+// the binormal.
 MeshStatus ComputeTangents(CpuMesh& mesh);

@@ -52,3 +52,10 @@ constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+
+// A rectangle in pixels: right and bottom are one past the last pixel.
+struct RECT
+{
+    LONG left, top, right, bottom;
+};
+typedef RECT* LPRECT;

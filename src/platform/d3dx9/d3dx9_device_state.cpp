@@ -1,0 +1,31 @@
+#include "platform/d3dx9/d3dx9_device_state.h"
+
+SavedDeviceState::SavedDeviceState(IDirect3DDevice9* pDevice, std::initializer_list<D3DRENDERSTATETYPE> renderStates)
+    : m_pDevice(pDevice)
+{
+    m_pDevice->GetShaderProgram(&m_pProgram);
+    m_pDevice->GetVertexDeclaration(&m_pDeclaration);
+    m_pDevice->GetFVF(&m_dwFVF);
+    for (D3DRENDERSTATETYPE state : renderStates)
+    {
+        DWORD dwValue = 0;
+        m_pDevice->GetRenderState(state, &dwValue);
+        m_RenderStates.emplace_back(state, dwValue);
+    }
+}
+
+SavedDeviceState::~SavedDeviceState()
+{
+    for (const auto& [state, dwValue] : m_RenderStates)
+        m_pDevice->SetRenderState(state, dwValue);
+    // A declaration and an FVF replace each other: restore whichever was set.
+    if (m_pDeclaration)
+        m_pDevice->SetVertexDeclaration(m_pDeclaration);
+    else if (m_dwFVF != 0)
+        m_pDevice->SetFVF(m_dwFVF);
+    m_pDevice->SetShaderProgram(m_pProgram);
+    if (m_pDeclaration)
+        m_pDeclaration->Release();
+    if (m_pProgram)
+        m_pProgram->Release();
+}

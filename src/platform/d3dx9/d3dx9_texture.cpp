@@ -1,0 +1,172 @@
+#include "platform/d3dx9/d3dx9_texture.h"
+
+#include "platform/d3dx9/d3dx9_errors.h"
+#include "platform/d3dx9/d3dx9_file.h"
+#include "platform/d3dx9/dds_mip_chain.h"
+#include "platform/d3dx9/dds_parse.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The largest DDS the loaders read: a 16384 x 16384 cube map of 32-bit texels
+// would be far larger, but no media of this program comes near this.
+constexpr size_t kMaxTextureFileBytes = 256u << 20;
+
+struct TextureRequest
+{
+    const char* szFunction;
+    std::string path;
+    UINT nWidth, nHeight, nMipLevels;
+    D3DFORMAT format;
+    bool bCube;
+};
+
+HRESULT DdsFailure(const DdsStatus& status, const char* szFunction)
+{
+    std::fprintf(stderr, "%s: %s\n", szFunction, status.message.c_str());
+    return status.code == DdsErrorCode::CannotOpen ? D3DXERR_FILENOTFOUND : D3DXERR_INVALIDDATA;
+}
+
+// Reads and checks the file, and gives it the levels asked for.
+HRESULT LoadImage(const TextureRequest& request, DdsImage* pImage)
+{
+    std::string bytes, reason;
+    HRESULT hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
+    if (FAILED(hr))
+        return D3DXFail(hr, request.szFunction, request.path, reason);
+    DdsImage image;
+    const DdsStatus status =
+        ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path, image);
+    if (!status.Ok())
+        return DdsFailure(status, request.szFunction);
+
+    if ((image.faceCount == 6) != request.bCube)
+        return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path,
+                        request.bCube ? "not a cube map" : "a cube map, not a 2D texture");
+    const bool bSizeAsFile = (request.nWidth == D3DX_DEFAULT || request.nWidth == 0 || request.nWidth == image.width)
+                             && (request.nHeight == D3DX_DEFAULT || request.nHeight == 0
+                                 || request.nHeight == image.height);
+    if (!bSizeAsFile)
+        return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path, "resizing a texture is not supported");
+
+    const UINT nFullChain = FullChainLevelCount(image.width, image.height);
+    const UINT nLevels = (request.nMipLevels == D3DX_DEFAULT || request.nMipLevels == 0)
+                             ? nFullChain
+                             : std::min(request.nMipLevels, nFullChain);
+    if (nLevels > image.levelCount)
+        image = WithMipLevels(image, nLevels);
+    else
+        image.levelCount = nLevels;
+
+    if (request.format != D3DFMT_UNKNOWN && request.format != static_cast<D3DFORMAT>(image.format))
+        return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path,
+                        "converting a texture to another format is not supported");
+    *pImage = std::move(image);
+    return S_OK;
+}
+
+// Copies one level into locked texture memory row by row (rows of 4 x 4 blocks
+// for a compressed format), honouring the texture's pitch.
+void CopyLevel(const DdsImage& image, const DdsLevel& level, const D3DLOCKED_RECT& locked)
+{
+    const bool bBlocks = IsBlockCompressed(image.format);
+    const uint32_t nRows = bBlocks ? (level.height + 3) / 4 : level.height;
+    const uint32_t nRowBytes = static_cast<uint32_t>(level.bytes.size() / std::max(nRows, 1u));
+    for (uint32_t row = 0; row < nRows; ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch,
+                    level.bytes.data() + size_t(row) * nRowBytes, nRowBytes);
+}
+
+HRESULT RejectUnsupportedArguments(const char* szFunction, const std::string& path, D3DCOLOR colorKey,
+                                   D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette)
+{
+    if (colorKey != 0 || pSrcInfo || pPalette)
+        return D3DXFail(D3DERR_INVALIDCALL, szFunction, path,
+                        "colour keys, image information and palettes are not supported");
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, UINT nWidth, UINT nHeight,
+                                     UINT nMipLevels, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
+                                     D3DCOLOR colorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
+                                     IDirect3DTexture9** ppTexture)
+{
+    const TextureRequest request{"D3DXCreateTextureFromFileExW", PathFromWide(pSrcFile), nWidth, nHeight,
+                                 nMipLevels, format, false};
+    if (!pDevice || !ppTexture)
+        return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    HRESULT hr = RejectUnsupportedArguments(request.szFunction, request.path, colorKey, pSrcInfo, pPalette);
+    if (FAILED(hr))
+        return hr;
+    DdsImage image;
+    if (FAILED(hr = LoadImage(request, &image)))
+        return hr;
+
+    IDirect3DTexture9* pTexture = nullptr;
+    hr = pDevice->CreateTexture(image.width, image.height, image.levelCount, dwUsage,
+                                static_cast<D3DFORMAT>(image.format), pool, &pTexture, nullptr);
+    if (FAILED(hr))
+        return hr;
+    for (UINT level = 0; level < image.levelCount; ++level)
+    {
+        D3DLOCKED_RECT locked;
+        if (FAILED(hr = pTexture->LockRect(level, &locked, nullptr, 0)))
+        {
+            pTexture->Release();
+            return hr;
+        }
+        CopyLevel(image, image.Level(0, level), locked);
+        pTexture->UnlockRect(level);
+    }
+    *ppTexture = pTexture;
+    return S_OK;
+}
+
+HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, UINT nSize, UINT nMipLevels,
+                                         DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
+                                         D3DCOLOR colorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
+                                         IDirect3DCubeTexture9** ppCubeTexture)
+{
+    const TextureRequest request{"D3DXCreateCubeTextureFromFileExW", PathFromWide(pSrcFile), nSize, nSize,
+                                 nMipLevels, format, true};
+    if (!pDevice || !ppCubeTexture)
+        return D3DERR_INVALIDCALL;
+    *ppCubeTexture = nullptr;
+    HRESULT hr = RejectUnsupportedArguments(request.szFunction, request.path, colorKey, pSrcInfo, pPalette);
+    if (FAILED(hr))
+        return hr;
+    DdsImage image;
+    if (FAILED(hr = LoadImage(request, &image)))
+        return hr;
+    if (image.width != image.height)
+        return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path, "cube faces are not square");
+
+    IDirect3DCubeTexture9* pCube = nullptr;
+    hr = pDevice->CreateCubeTexture(image.width, image.levelCount, dwUsage, static_cast<D3DFORMAT>(image.format),
+                                    pool, &pCube, nullptr);
+    if (FAILED(hr))
+        return hr;
+    for (UINT face = 0; face < 6; ++face)
+    {
+        for (UINT level = 0; level < image.levelCount; ++level)
+        {
+            const D3DCUBEMAP_FACES cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
+            D3DLOCKED_RECT locked;
+            if (FAILED(hr = pCube->LockRect(cubeFace, level, &locked, nullptr, 0)))
+            {
+                pCube->Release();
+                return hr;
+            }
+            CopyLevel(image, image.Level(face, level), locked);
+            pCube->UnlockRect(cubeFace, level);
+        }
+    }
+    *ppCubeTexture = pCube;
+    return S_OK;
+}
