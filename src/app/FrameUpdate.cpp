@@ -1,0 +1,122 @@
+#include "app/FrameUpdate.h"
+
+#include "app/Panel.h"
+#include "flock/FlockAgent.h"
+#include "flock/FlockBuild.h"
+#include "render/CameraSetup.h"
+
+#include <algorithm>
+#include <new>
+
+IDirect3DVertexBuffer9* g_pInstanceVB = nullptr;
+D3DXMATRIX* g_InstanceMatrices = nullptr;
+D3DXCOLOR* g_InstanceColors = nullptr;
+int g_nInstanceCapacity = 0;
+bool g_bRebuildInstanceData = true;
+
+bool g_bShowHelp = true;
+bool g_bShowStats = true;
+
+namespace {
+
+// The per-instance vertex buffer: one 64-byte record per agent, refilled every
+// frame through a discarding lock.
+void RecreateInstanceBuffer(IDirect3DDevice9* pDevice)
+{
+    if (g_pInstanceVB)
+    {
+        g_pInstanceVB->Release();
+        g_pInstanceVB = nullptr;
+    }
+    pDevice->CreateVertexBuffer(static_cast<UINT>(g_nNumAgents) * 64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
+                                D3DPOOL_DEFAULT, &g_pInstanceVB, nullptr);
+}
+
+// Arrays for every agent; when either cannot be had, neither exists and the
+// frame shows no agents rather than writing past their end.
+void AllocateInstanceArrays()
+{
+    FreeInstanceArrays();
+    const size_t nAgents = static_cast<size_t>(std::max(g_nNumAgents, 0));
+    g_InstanceMatrices = new (std::nothrow) D3DXMATRIX[nAgents];
+    g_InstanceColors = new (std::nothrow) D3DXCOLOR[nAgents];
+    if (!g_InstanceMatrices || !g_InstanceColors)
+    {
+        FreeInstanceArrays();
+        return;
+    }
+    g_nInstanceCapacity = static_cast<int>(nAgents);
+}
+
+}  // namespace
+
+D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
+{
+    const Vector3& h = entity.m_vHeading;
+    const Vector3& p = entity.m_vPosition;
+    const Vector3 vSide = h.Cross(Vector3(0.0f, 1.0f, 0.0f)).Normalized();
+    const Vector3 vUp = vSide.Cross(h);
+    return D3DXMATRIX(h.x, h.y, h.z, 0.0f,
+                      vUp.x, vUp.y, vUp.z, 0.0f,
+                      vSide.x, vSide.y, vSide.z, 0.0f,
+                      p.x, p.y, p.z, 1.0f);
+}
+
+void FreeInstanceArrays()
+{
+    delete[] g_InstanceMatrices;
+    delete[] g_InstanceColors;
+    g_InstanceMatrices = nullptr;
+    g_InstanceColors = nullptr;
+    g_nInstanceCapacity = 0;
+}
+
+void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
+{
+    g_Camera.FrameMove(fElapsedTime);
+
+    if (g_bRebuildInstanceData)
+    {
+        RecreateInstanceBuffer(pd3dDevice);
+        AllocateInstanceArrays();
+        g_bRebuildInstanceData = false;
+    }
+
+    static FlockEntityList s_RootSiblings;
+    if (g_pFlockRoot && !DXUTIsTimePaused())
+        g_pFlockRoot->Update(fElapsedTime, nullptr, &s_RootSiblings);
+
+    const size_t nInstances = std::min(g_Agents.size(), static_cast<size_t>(g_nInstanceCapacity));
+    for (size_t i = 0; i < nInstances; ++i)
+    {
+        g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
+        g_InstanceColors[i] = g_Agents[i]->GetColor();
+    }
+}
+
+LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)
+{
+    g_DialogResourceManager.MsgProc(hWnd, uMsg, wParam, lParam);
+    // F3 always goes on to the framework's own hot key, past panel and camera.
+    if (uMsg == WM_KEYDOWN && wParam == VK_F3)
+    {
+        *pbNoFurtherProcessing = false;
+        return 0;
+    }
+    *pbNoFurtherProcessing = g_HUD.MsgProc(hWnd, uMsg, wParam, lParam);
+    if (!*pbNoFurtherProcessing)
+        g_Camera.HandleMessages(hWnd, uMsg, wParam, lParam);
+    return 0;
+}
+
+void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
+{
+    if (!bKeyDown)
+        return;
+    switch (nChar)
+    {
+    case VK_F1: g_bShowHelp = !g_bShowHelp; break;
+    case VK_F4: g_bShowStats = !g_bShowStats; break;
+    default: break;
+    }
+}

@@ -1,0 +1,32 @@
+// The per-frame update and the input callbacks: the camera moves, the flock
+// advances by the frame's elapsed time, and every agent becomes a world matrix
+// and a colour for the renderer.
+#pragma once
+
+#include "platform/d3dx9/d3dx9_math.h"
+#include "platform/dxut/dxut.h"
+
+class FlockEntity;
+
+// The per-instance storage, g_nInstanceCapacity entries each (0 while it does
+// not exist): written by the frame move, read by the frame render.
+extern IDirect3DVertexBuffer9* g_pInstanceVB;
+extern D3DXMATRIX* g_InstanceMatrices;
+extern D3DXCOLOR* g_InstanceColors;
+extern int g_nInstanceCapacity;
+extern bool g_bRebuildInstanceData;
+
+extern bool g_bShowHelp;
+extern bool g_bShowStats;
+
+// The world matrix of a body: its x axis along the heading, y along the
+// up vector that stays at right angles to it, placed at its position.
+D3DXMATRIX InstanceMatrix(const FlockEntity& entity);
+
+// Frees the per-instance arrays.
+void FreeInstanceArrays();
+
+void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);
+LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing,
+                         void* pUserContext);
+void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown, void* pUserContext);

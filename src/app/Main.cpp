@@ -1,0 +1,33 @@
+// Veloran: a flock of agents in a tree of groups, steered live.
+#include "app/FrameUpdate.h"
+#include "app/Startup.h"
+#include "render/DeviceCallbacks.h"
+#include "render/FrameRender.h"
+
+namespace {
+constexpr int kBackBufferWidth = 1024;
+constexpr int kBackBufferHeight = 768;
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    DXUTSetCallbackDeviceCreated(OnCreateDevice);
+    DXUTSetCallbackDeviceReset(OnResetDevice);
+    DXUTSetCallbackDeviceLost(OnLostDevice);
+    DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
+    DXUTSetCallbackMsgProc(MsgProc);
+    DXUTSetCallbackKeyboard(KeyboardProc);
+    DXUTSetCallbackFrameRender(OnFrameRender);
+    DXUTSetCallbackFrameMove(OnFrameMove);
+    DXUTSetCursorSettings(true, true);
+
+    InitApp();
+
+    DXUTInit(true, true, true, true);
+    DXUTCreateWindow(L"Veloran");
+    DXUTCreateDevice(D3DADAPTER_DEFAULT, true, kBackBufferWidth, kBackBufferHeight, IsDeviceAcceptable,
+                     ModifyDeviceSettings);
+    DXUTSetExitHook(OnExit);
+    DXUTMainLoop();
+    return DXUTGetExitCode();
+}

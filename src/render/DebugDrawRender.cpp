@@ -1,0 +1,108 @@
+// The drawing half of DebugDraw, and the entities' pictures of their own
+// steering state.
+#include "foundation/DebugDraw.h"
+
+#include "app/Panel.h"
+#include "app/Startup.h"
+#include "flock/FlockGroup.h"
+#include "flock/SteeringParams.h"
+#include "platform/d3dx9/d3dx9_line.h"
+
+#include <vector>
+
+void DebugDraw::DrawPolyline(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pPoints,
+                             INT nCount, const D3DXCOLOR* pColor, bool bArrowHead)
+{
+    if (nCount < 2)
+        return;
+    if (!m_pLine)
+        D3DXCreateLine(pDevice, &m_pLine);
+    // Without a line object nothing is drawn; the next draw tries again.
+    if (!m_pLine)
+        return;
+
+    const D3DCOLOR color = static_cast<DWORD>(*pColor);
+    m_pLine->DrawTransform(pPoints, static_cast<DWORD>(nCount), pTransform, color);
+    if (!bArrowHead)
+        return;
+
+    // A head of fixed size: 0.4 back from the tip along the last segment, 0.2 to
+    // each side in the horizontal plane.
+    const D3DXVECTOR3& vTip = pPoints[nCount - 1];
+    D3DXVECTOR3 vBack = pPoints[nCount - 2] - vTip;
+    D3DXVec3Normalize(&vBack, &vBack);
+    const D3DXVECTOR3 vSide(-vBack.z, 0.0f, vBack.x);
+    const D3DXVECTOR3 head[3] = {vTip + (vBack + vBack + vSide) * 0.2f, vTip, vTip + (vBack + vBack - vSide) * 0.2f};
+    m_pLine->DrawTransform(head, 3, pTransform, color);
+}
+
+void DebugDraw::DrawLine(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo,
+                         UINT nColorIndex, bool bArrowHead)
+{
+    const D3DXCOLOR color = ColorFromIndex(nColorIndex);
+    const D3DXVECTOR3 points[2] = {vFrom, vTo};
+    DrawPolyline(pDevice, pTransform, points, 2, &color, bArrowHead);
+}
+
+void DebugDraw::DrawSphere(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pCenter,
+                           float fRadius, UINT nColorIndex)
+{
+    const D3DXCOLOR color = ColorFromIndex(nColorIndex);
+    const D3DXVECTOR3& c = *pCenter;
+    D3DXVECTOR3 aroundX[kCirclePoints], horizontal[kCirclePoints], aroundZ[kCirclePoints];
+    for (int i = 0; i < kCirclePoints; ++i)
+    {
+        const float fCos = fRadius * m_fCos[i], fSin = fRadius * m_fSin[i];
+        aroundX[i] = D3DXVECTOR3(c.x, c.y + fCos, c.z + fSin);
+        horizontal[i] = D3DXVECTOR3(c.x + fCos, c.y, c.z + fSin);
+        aroundZ[i] = D3DXVECTOR3(c.x + fCos, c.y + fSin, c.z);
+    }
+    DrawPolyline(pDevice, pTransform, aroundX, kCirclePoints, &color, false);
+    DrawPolyline(pDevice, pTransform, horizontal, kCirclePoints, &color, false);
+    DrawPolyline(pDevice, pTransform, aroundZ, kCirclePoints, &color, false);
+}
+
+void DebugDraw::ReleaseDeviceObjects()
+{
+    if (m_pLine)
+    {
+        m_pLine->Release();
+        m_pLine = nullptr;
+    }
+}
+
+void FlockEntity::DrawDebug(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform)
+{
+    const Vector3 p = m_vPosition, h = m_vHeading;
+    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + h * 5.0f, 2, true);
+    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vSteeringForce.Normalized() * 5.0f, 3, true);
+    if (g_bDrawWandering)
+    {
+        const Vector3 vWanderCentre = p + h * g_fWanderDistance;
+        const D3DXVECTOR3 vSphereCentre = vWanderCentre;
+        g_pDebugDraw->DrawSphere(pDevice, pTransform, &vSphereCentre, g_fWanderRadius, 1);
+        g_pDebugDraw->DrawLine(pDevice, pTransform, vWanderCentre,
+                               vWanderCentre + m_vWanderTarget.Normalized() * g_fWanderRadius, 1, true);
+    }
+    if (g_bDrawCircles)
+    {
+        const D3DXVECTOR3 vCentre = p;
+        g_pDebugDraw->DrawSphere(pDevice, pTransform, &vCentre, g_fSeparationDistance, 5);
+        g_pDebugDraw->DrawSphere(pDevice, pTransform, &vCentre, g_fViewDistance, static_cast<UINT>(m_nColorIndex));
+    }
+}
+
+void FlockGroup::DrawDebugGroup(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, FlockEntity* pParent)
+{
+    DrawDebug(pDevice, pTransform);
+    if (!pParent)
+    {
+        const Vector3 p = m_vPosition;
+        g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vHeading * 25.0f, 1, true);
+        g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vSteeringForce.Normalized() * 25.0f, 3, true);
+    }
+    // Children draw their own picture only: below the root's children, groups
+    // are not drawn, and agents are drawn by the frame's loop over g_Agents.
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        m_Children[i]->DrawDebug(pDevice, pTransform);
+}

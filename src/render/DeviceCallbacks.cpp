@@ -1,0 +1,175 @@
+#include "render/DeviceCallbacks.h"
+
+#include "app/FrameUpdate.h"
+#include "app/Panel.h"
+#include "app/Startup.h"
+#include "flock/FlockBuild.h"
+#include "foundation/DebugDraw.h"
+#include "platform/win32/crt_random.h"
+#include "render/CameraSetup.h"
+#include "render/LoadMesh.h"
+#include "render/MeshLayout.h"
+#include "render/SafeRelease.h"
+#include "render/SkyBox.h"
+
+bool g_bUseInstancing = true;
+
+ID3DXFont* g_pFont = nullptr;
+ID3DXSprite* g_pTextSprite = nullptr;
+ID3DXEffect* g_pEffect = nullptr;
+IDirect3DVertexDeclaration9* g_pInstanceDecl = nullptr;
+IDirect3DVertexDeclaration9* g_pMeshDecl = nullptr;
+IDirect3DVertexBuffer9* g_pMeshVB = nullptr;
+IDirect3DIndexBuffer9* g_pMeshIB = nullptr;
+IDirect3DTexture9* g_pMeshTexture = nullptr;
+IDirect3DTexture9* g_pMeshBumpTexture = nullptr;
+DWORD g_dwNumMeshVertices = 0;
+DWORD g_dwNumMeshIndices = 0;
+DWORD g_dwNumMeshFaces = 0;
+
+namespace {
+
+// The seed of the shared generator after every reset, so that a run repeats.
+constexpr unsigned int kResetSeed = 1425236;
+
+HRESULT LoadMeshTexture(IDirect3DDevice9* pDevice, LPCWSTR szName, IDirect3DTexture9** ppTexture)
+{
+    WCHAR szPath[MAX_PATH];
+    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, szName);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, ppTexture);
+}
+
+HRESULT LoadEffect(IDirect3DDevice9* pDevice)
+{
+    WCHAR szPath[MAX_PATH];
+    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Shaders\\Instancing.fx");
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateEffectFromFileW(pDevice, szPath, nullptr, nullptr, D3DXSHADER_NO_PRESHADER, nullptr, &g_pEffect,
+                                     nullptr);
+}
+
+HRESULT CreateSkyBox(IDirect3DDevice9* pDevice)
+{
+    HRESULT hr = g_SkyBox->Create(pDevice);
+    if (FAILED(hr))
+        return hr;
+    WCHAR szPath[MAX_PATH];
+    hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Textures\\biggerStars.dds");
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateCubeTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                            D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                            &g_SkyBox->m_pCubeTexture);
+}
+
+}  // namespace
+
+bool CALLBACK IsDeviceAcceptable(D3DCAPS9* pCaps, D3DFORMAT, D3DFORMAT, bool, void*)
+{
+    return pCaps->VertexShaderVersion >= D3DVS_VERSION(2, 0) && pCaps->PixelShaderVersion >= D3DPS_VERSION(2, 0);
+}
+
+bool CALLBACK ModifyDeviceSettings(DXUTDeviceSettings* pDeviceSettings, const D3DCAPS9* pCaps, void*)
+{
+    const bool bHardwareVertexProcessing =
+        (pCaps->DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) && pCaps->VertexShaderVersion >= D3DVS_VERSION(1, 1);
+    pDeviceSettings->BehaviorFlags =
+        bHardwareVertexProcessing ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    if (bHardwareVertexProcessing && (pCaps->DevCaps & D3DDEVCAPS_PUREDEVICE))
+        pDeviceSettings->BehaviorFlags |= D3DCREATE_PUREDEVICE;
+    pDeviceSettings->pp.AutoDepthStencilFormat = D3DFMT_D16;
+    // Once a device without vertex shader 3.0 has been considered, agents are
+    // drawn one by one for the rest of the run.
+    if (pCaps->VertexShaderVersion < D3DVS_VERSION(3, 0))
+        g_bUseInstancing = false;
+    return true;
+}
+
+HRESULT CALLBACK OnCreateDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DESC*, void*)
+{
+    HRESULT hr = g_DialogResourceManager.OnCreateDevice(pd3dDevice);
+    if (FAILED(hr))
+        return hr;
+    hr = D3DXCreateFontW(pd3dDevice, 15, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, L"Arial", &g_pFont);
+    if (FAILED(hr))
+        return hr;
+    if (FAILED(hr = pd3dDevice->CreateVertexDeclaration(g_InstanceVertexElements, &g_pInstanceDecl)))
+        return hr;
+    return pd3dDevice->CreateVertexDeclaration(g_MeshVertexElements, &g_pMeshDecl);
+}
+
+HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void*)
+{
+    HRESULT hr = g_DialogResourceManager.OnResetDevice();
+    if (FAILED(hr))
+        return hr;
+    if (g_pFont && FAILED(hr = g_pFont->OnResetDevice()))
+        return hr;
+    if (FAILED(hr = D3DXCreateSprite(pd3dDevice, &g_pTextSprite)))
+        return hr;
+
+    const UINT nWidth = pBackBufferSurfaceDesc->Width, nHeight = pBackBufferSurfaceDesc->Height;
+    SetCameraProjection(static_cast<float>(nWidth) / static_cast<float>(nHeight));
+    g_HUD.SetLocation(static_cast<int>(nWidth) - 300, 0);
+    g_HUD.SetSize(170, 300);
+
+    if (FAILED(hr = LoadMesh(pd3dDevice, L"Data\\Models\\agent.x", g_MeshVertexElements, &g_pMeshVB, &g_pMeshIB,
+                             &g_dwNumMeshFaces, &g_dwNumMeshVertices, &g_dwNumMeshIndices)))
+        return hr;
+    if (FAILED(hr = pd3dDevice->CreateVertexBuffer(static_cast<UINT>(g_nNumAgents) * sizeof(InstanceData),
+                                                   D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
+                                                   &g_pInstanceVB, nullptr)))
+        return hr;
+    if (FAILED(hr = LoadEffect(pd3dDevice)))
+        return hr;
+    if (FAILED(hr = LoadMeshTexture(pd3dDevice, L"Data\\Models\\missile1-color.dds", &g_pMeshTexture)))
+        return hr;
+    if (FAILED(hr = LoadMeshTexture(pd3dDevice, L"Data\\Models\\missile1-normal.dds", &g_pMeshBumpTexture)))
+        return hr;
+    const FLOAT ambient[4] = {0.15f, 0.15f, 0.15f, 0.0f};
+    if (FAILED(hr = g_pEffect->SetValue("g_MaterialAmbientColor", ambient, sizeof(ambient))))
+        return hr;
+
+    ApplyCameraMode();
+    if (FAILED(hr = CreateSkyBox(pd3dDevice)))
+        return hr;
+    crt_srand(kResetSeed);
+    return S_OK;
+}
+
+void CALLBACK OnLostDevice(void*)
+{
+    g_DialogResourceManager.OnLostDevice();
+    if (g_pFont)
+        g_pFont->OnLostDevice();
+    if (g_pEffect)
+        g_pEffect->OnLostDevice();
+    SafeRelease(g_pTextSprite);
+    SafeRelease(g_pEffect);
+    SafeRelease(g_pMeshTexture);
+    SafeRelease(g_pMeshBumpTexture);
+    SafeRelease(g_pMeshVB);
+    SafeRelease(g_pMeshIB);
+    SafeRelease(g_pInstanceVB);
+    if (g_pDebugDraw)
+        g_pDebugDraw->ReleaseDeviceObjects();
+    if (g_SkyBox)
+    {
+        SafeRelease(g_SkyBox->m_pVB);
+        SafeRelease(g_SkyBox->m_pIB);
+        SafeRelease(g_SkyBox->m_pCubeTexture);
+    }
+}
+
+void CALLBACK OnDestroyDevice(void*)
+{
+    g_DialogResourceManager.OnDestroyDevice();
+    SafeRelease(g_pInstanceDecl);
+    SafeRelease(g_pMeshDecl);
+    SafeRelease(g_pFont);
+}

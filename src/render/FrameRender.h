@@ -1,0 +1,11 @@
+// The frame: the 3D world (debug overlay, star sky, agents) in a first scene,
+// then the panel and the text over it in a second.
+#pragma once
+
+#include "platform/dxut/dxut.h"
+
+// Draw calls of the current frame: the sky box and every effect pass of every
+// agent draw.
+extern int g_nDrawCalls;
+
+void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);

@@ -1,0 +1,53 @@
+// Our own media through the D3DX loaders, and the sky box drawn with them.
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
+#include "render/SkyBox.h"
+
+#include <filesystem>
+
+namespace {
+
+std::wstring DataPath(const char* szRelative)
+{
+    const std::filesystem::path path = std::filesystem::path(VELORAN_SOURCE_DIR) / "Data" / szRelative;
+    return path.wstring();
+}
+
+class Media : public GLDeviceTest
+{
+};
+
+TEST_F(Media, StarCubeMapLoadsWithAFullChainAndTheSkyShowsIt)
+{
+    IDirect3DCubeTexture9* pCube = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT, 0,
+                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
+              S_OK);
+    EXPECT_EQ(pCube->GetLevelCount(), 10u);
+
+    SkyBox sky;
+    ASSERT_EQ(sky.Create(m_pDevice), S_OK);
+    sky.m_pCubeTexture = pCube;
+    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00u, 1.0f, 0);
+    ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
+    D3DXMATRIX view;
+    D3DXMatrixIdentity(&view);
+    sky.Render(m_pDevice, &view);
+    m_pDevice->EndScene();
+
+    // A dark sky with a few bright stars: neither the clear colour nor white.
+    size_t nDark = 0;
+    const std::vector<uint8_t> picture = ReadPicture();
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        EXPECT_FALSE(picture[i] == 0 && picture[i + 1] == 0xFF && picture[i + 2] == 0) << "clear colour at " << i / 4;
+        nDark += picture[i] < 80 && picture[i + 1] < 80 && picture[i + 2] < 80;
+    }
+    EXPECT_GT(nDark, picture.size() / 4 / 2);
+    sky.m_pVB->Release();
+    sky.m_pIB->Release();
+    pCube->Release();
+}
+
+}  // namespace
