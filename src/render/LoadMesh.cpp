@@ -39,7 +39,7 @@ HRESULT CopyVertices(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, UINT nVertexSi
     void* pSource = nullptr;
     if (FAILED(hr = (*ppVB)->Lock(0, 0, &pDest, 0)))
         return hr;
-    if (FAILED(hr = pMesh->LockVertexBuffer(0, &pSource)))
+    if (FAILED(hr = pMesh->LockVertexBuffer(D3DLOCK_READONLY, &pSource)))
     {
         (*ppVB)->Unlock();
         return hr;

@@ -148,10 +148,14 @@ public:
         return FillBuffer(*ppIB, bytes.data(), static_cast<UINT>(bytes.size()));
     }
 
-    HRESULT LockVertexBuffer(DWORD, void** ppData) override
+    // The vertices themselves. Unless the lock is read-only, whatever the caller
+    // writes counts as real data, elements added as zeros by a clone included.
+    HRESULT LockVertexBuffer(DWORD dwFlags, void** ppData) override
     {
         if (!ppData)
             return D3DERR_INVALIDCALL;
+        if (!(dwFlags & D3DLOCK_READONLY))
+            m_Mesh.zeroFilled = 0;
         *ppData = m_Mesh.vertices.data();
         return S_OK;
     }

@@ -65,10 +65,14 @@ TEST(CloneWithLayout, KeepsSharedElementsAndZeroesNewOnes)
 {
     CpuMesh mesh = PositionsOnly({{1, 2, 3}}, {});
     mesh = CloneWithLayout(mesh, kMeshPosition | kMeshTexcoord0);
+    EXPECT_EQ(mesh.zeroFilled, uint32_t(kMeshTexcoord0));
     mesh.Element(0, kMeshTexcoord0)[1] = 0.5f;
     const CpuMesh full = CloneWithLayout(mesh, kMeshVertexLayout);
     ASSERT_EQ(full.vertices.size(), 14u); // 56 bytes
     EXPECT_EQ(full.vertices, (std::vector<float>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f}));
+    // Still zero-filled as far as the mesh knows: only ComputeNormals and
+    // ComputeTangents mark what they write.
+    EXPECT_EQ(full.zeroFilled, uint32_t(kMeshNormal | kMeshTangent | kMeshBinormal | kMeshTexcoord0));
 }
 
 TEST(Adjacency, NeighboursAcrossSharedEdgesThroughPointReps)

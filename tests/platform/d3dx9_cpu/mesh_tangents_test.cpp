@@ -83,6 +83,7 @@ TEST(ComputeTangents, CurvedSurfaceGetsOrthonormalFrames)
         mesh.Element(v, kMeshTexcoord0)[0] = float(v / 2) / 3.0f;
         mesh.Element(v, kMeshTexcoord0)[1] = float(v % 2) * 0.7f + float(v / 2) * 0.1f;
     }
+    mesh.zeroFilled &= ~uint32_t(kMeshTexcoord0);
     ASSERT_TRUE(ComputeNormals(mesh).Ok());
     ASSERT_TRUE(ComputeTangents(mesh).Ok());
     for (uint32_t v = 0; v < mesh.VertexCount(); ++v)
@@ -123,21 +124,27 @@ TEST(ComputeTangents, DegenerateTextureCoordinatesStillGiveOrthonormalFrames)
 
 TEST(ComputeTangents, FailsWithTheReasonWhenElementsAreMissing)
 {
-    const std::string path = WriteTempFile("cube.x", kCubeX);
-    CpuMesh cube;
-    ASSERT_TRUE(LoadMeshFromXFile(path, cube).Ok());
     const struct
     {
+        const char* file;
+        const char* text;
         uint32_t layout;
         const char* message;
     } cases[] = {
-        {kMeshVertexLayout & ~kMeshTexcoord0, "cannot compute tangents: the mesh has no texture coordinates"},
-        {kMeshPosition | kMeshNormal | kMeshTexcoord0, "cannot compute tangents: the vertex layout has no tangent"},
-        {kMeshVertexLayout & ~kMeshNormal, "cannot compute tangents: the vertex layout has no normal"},
+        {"cube.x", kCubeX, kMeshPosition | kMeshNormal | kMeshTangent | kMeshBinormal,
+         "cannot compute tangents: the mesh has no texture coordinates"},
+        // The clone adds texture coordinates, but only zeros.
+        {"cube.x", kCubeX, kMeshVertexLayout, "cannot compute tangents: the mesh has no texture coordinates"},
+        {"quad.x", kQuadX, kMeshPosition | kMeshNormal | kMeshTexcoord0, "cannot compute tangents: the vertex layout has no tangent"},
+        {"quad.x", kQuadX, kMeshVertexLayout & ~kMeshNormal, "cannot compute tangents: the vertex layout has no normal"},
     };
     for (const auto& c : cases)
     {
-        CpuMesh mesh = CloneWithLayout(cube, c.layout);
+        SCOPED_TRACE(c.message);
+        const std::string path = WriteTempFile(c.file, c.text);
+        CpuMesh loaded;
+        ASSERT_TRUE(LoadMeshFromXFile(path, loaded).Ok());
+        CpuMesh mesh = CloneWithLayout(loaded, c.layout);
         const std::vector<float> before = mesh.vertices;
         const MeshStatus status = ComputeTangents(mesh);
         EXPECT_EQ(status.code, MeshErrorCode::MissingElement);
