@@ -25,10 +25,11 @@ texture g_MeshTexture;
 texture g_MeshBumpTexture;
 
 glsl common {{
-// A direction in the space the light direction arrives in.
+// A direction in the space the light direction arrives in; its length is left
+// to the fragment stage, which normalises what it interpolates anyway.
 vec3 ToLightSpace(vec3 worldDirection)
 {
-    return normalize(mat3(g_mViewProj) * worldDirection);
+    return mat3(g_mViewProj) * worldDirection;
 }
 }}
 
