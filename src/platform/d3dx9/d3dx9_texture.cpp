@@ -22,6 +22,7 @@ struct TextureRequest
     UINT nWidth, nHeight, nMipLevels;
     D3DFORMAT format;
     bool bCube;
+    bool bExtrasAsked;  // a colour key, image information or a palette
 };
 
 HRESULT DdsFailure(const DdsStatus& status, const char* szFunction)
@@ -33,6 +34,9 @@ HRESULT DdsFailure(const DdsStatus& status, const char* szFunction)
 // Reads and checks the file, and gives it the levels asked for.
 HRESULT LoadImage(const TextureRequest& request, DdsImage* pImage)
 {
+    if (request.bExtrasAsked)
+        return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path,
+                        "colour keys, image information and palettes are not supported");
     std::string bytes, reason;
     HRESULT hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
     if (FAILED(hr))
@@ -49,6 +53,8 @@ HRESULT LoadImage(const TextureRequest& request, DdsImage* pImage)
     const bool bSizeAsFile = (request.nWidth == D3DX_DEFAULT || request.nWidth == 0 || request.nWidth == image.width)
                              && (request.nHeight == D3DX_DEFAULT || request.nHeight == 0
                                  || request.nHeight == image.height);
+    if (request.bCube && image.width != image.height)
+        return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path, "cube faces are not square");
     if (!bSizeAsFile)
         return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path, "resizing a texture is not supported");
 
@@ -80,12 +86,26 @@ void CopyLevel(const DdsImage& image, const DdsLevel& level, const D3DLOCKED_REC
                     level.bytes.data() + size_t(row) * nRowBytes, nRowBytes);
 }
 
-HRESULT RejectUnsupportedArguments(const char* szFunction, const std::string& path, D3DCOLOR colorKey,
-                                   D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette)
+// Copies every level of every face into the texture; a failed lock releases it.
+template <typename Texture, typename LockLevel, typename UnlockLevel>
+HRESULT FillLevels(Texture*& pTexture, const DdsImage& image, LockLevel lockLevel, UnlockLevel unlockLevel)
 {
-    if (colorKey != 0 || pSrcInfo || pPalette)
-        return D3DXFail(D3DERR_INVALIDCALL, szFunction, path,
-                        "colour keys, image information and palettes are not supported");
+    for (UINT face = 0; face < image.faceCount; ++face)
+    {
+        for (UINT level = 0; level < image.levelCount; ++level)
+        {
+            D3DLOCKED_RECT locked;
+            const HRESULT hr = lockLevel(face, level, &locked);
+            if (FAILED(hr))
+            {
+                pTexture->Release();
+                pTexture = nullptr;
+                return hr;
+            }
+            CopyLevel(image, image.Level(face, level), locked);
+            unlockLevel(face, level);
+        }
+    }
     return S_OK;
 }
 
@@ -96,16 +116,14 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
                                      D3DCOLOR colorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                      IDirect3DTexture9** ppTexture)
 {
-    const TextureRequest request{"D3DXCreateTextureFromFileExW", PathFromWide(pSrcFile), nWidth, nHeight,
-                                 nMipLevels, format, false};
     if (!pDevice || !ppTexture)
         return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
-    HRESULT hr = RejectUnsupportedArguments(request.szFunction, request.path, colorKey, pSrcInfo, pPalette);
-    if (FAILED(hr))
-        return hr;
+    const TextureRequest request{"D3DXCreateTextureFromFileExW", PathFromWide(pSrcFile), nWidth, nHeight, nMipLevels,
+                                 format, false, colorKey != 0 || pSrcInfo || pPalette};
     DdsImage image;
-    if (FAILED(hr = LoadImage(request, &image)))
+    HRESULT hr = LoadImage(request, &image);
+    if (FAILED(hr))
         return hr;
 
     IDirect3DTexture9* pTexture = nullptr;
@@ -113,19 +131,12 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
                                 static_cast<D3DFORMAT>(image.format), pool, &pTexture, nullptr);
     if (FAILED(hr))
         return hr;
-    for (UINT level = 0; level < image.levelCount; ++level)
-    {
-        D3DLOCKED_RECT locked;
-        if (FAILED(hr = pTexture->LockRect(level, &locked, nullptr, 0)))
-        {
-            pTexture->Release();
-            return hr;
-        }
-        CopyLevel(image, image.Level(0, level), locked);
-        pTexture->UnlockRect(level);
-    }
+    hr = FillLevels(
+        pTexture, image,
+        [&](UINT, UINT level, D3DLOCKED_RECT* pLocked) { return pTexture->LockRect(level, pLocked, nullptr, 0); },
+        [&](UINT, UINT level) { pTexture->UnlockRect(level); });
     *ppTexture = pTexture;
-    return S_OK;
+    return hr;
 }
 
 HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, UINT nSize, UINT nMipLevels,
@@ -133,40 +144,27 @@ HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrc
                                          D3DCOLOR colorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                          IDirect3DCubeTexture9** ppCubeTexture)
 {
-    const TextureRequest request{"D3DXCreateCubeTextureFromFileExW", PathFromWide(pSrcFile), nSize, nSize,
-                                 nMipLevels, format, true};
     if (!pDevice || !ppCubeTexture)
         return D3DERR_INVALIDCALL;
     *ppCubeTexture = nullptr;
-    HRESULT hr = RejectUnsupportedArguments(request.szFunction, request.path, colorKey, pSrcInfo, pPalette);
+    const TextureRequest request{"D3DXCreateCubeTextureFromFileExW", PathFromWide(pSrcFile), nSize, nSize, nMipLevels,
+                                 format, true, colorKey != 0 || pSrcInfo || pPalette};
+    DdsImage image;
+    HRESULT hr = LoadImage(request, &image);
     if (FAILED(hr))
         return hr;
-    DdsImage image;
-    if (FAILED(hr = LoadImage(request, &image)))
-        return hr;
-    if (image.width != image.height)
-        return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path, "cube faces are not square");
 
     IDirect3DCubeTexture9* pCube = nullptr;
-    hr = pDevice->CreateCubeTexture(image.width, image.levelCount, dwUsage, static_cast<D3DFORMAT>(image.format),
-                                    pool, &pCube, nullptr);
+    hr = pDevice->CreateCubeTexture(image.width, image.levelCount, dwUsage, static_cast<D3DFORMAT>(image.format), pool,
+                                    &pCube, nullptr);
     if (FAILED(hr))
         return hr;
-    for (UINT face = 0; face < 6; ++face)
-    {
-        for (UINT level = 0; level < image.levelCount; ++level)
-        {
-            const D3DCUBEMAP_FACES cubeFace = static_cast<D3DCUBEMAP_FACES>(face);
-            D3DLOCKED_RECT locked;
-            if (FAILED(hr = pCube->LockRect(cubeFace, level, &locked, nullptr, 0)))
-            {
-                pCube->Release();
-                return hr;
-            }
-            CopyLevel(image, image.Level(face, level), locked);
-            pCube->UnlockRect(cubeFace, level);
-        }
-    }
+    hr = FillLevels(
+        pCube, image,
+        [&](UINT face, UINT level, D3DLOCKED_RECT* pLocked) {
+            return pCube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, pLocked, nullptr, 0);
+        },
+        [&](UINT face, UINT level) { pCube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level); });
     *ppCubeTexture = pCube;
-    return S_OK;
+    return hr;
 }
