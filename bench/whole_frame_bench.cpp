@@ -1,0 +1,83 @@
+// Whole headless frames of the real program, run as a subprocess: the time of a
+// run of warm-up plus measured frames minus that of the warm-up alone leaves
+// the measured frames without start-up (device, media, shader compilation).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWarmUpFrames = 5;
+
+// A folder with the media and a settings file for the flock.
+fs::path PrepareFolder(int nAgents)
+{
+    const fs::path folder = fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_"
+                                                         + std::to_string(nAgents));
+    fs::create_directories(folder);
+    if (!fs::exists(folder / "Data"))
+        fs::create_directory_symlink(VELORAN_DATA_DIR, folder / "Data");
+    std::ofstream(folder / "settings.ini") << "NumAgents " << nAgents << "\nGroupSize 10\n";
+    return folder;
+}
+
+// Seconds of one run of nFrames frames, or a negative number when it failed.
+double RunSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
+{
+    const std::string command = "cd " + folder.string() + " && env -u DISPLAY " VELORAN_PROGRAM_PATH
+                                " -headless -noerrormsgboxes -constantframetime:0.016 -quitafterframe:"
+                                + std::to_string(nFrames) + (bPerAgent ? " -forcevsversion:2" : "")
+                                + " >/dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int nStatus = std::system(command.c_str());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return nStatus == 0 ? elapsed.count() : -1.0;
+}
+
+// Arguments: agents, 1 for the per-agent path, frames measured.
+void WholeFrame(benchmark::State& state)
+{
+    const int nAgents = static_cast<int>(state.range(0));
+    const bool bPerAgent = state.range(1) != 0;
+    const int nFrames = static_cast<int>(state.range(2));
+    const fs::path folder = PrepareFolder(nAgents);
+    double fFrameSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double fWarmUp = RunSeconds(folder, kWarmUpFrames, bPerAgent);
+        const double fLonger = RunSeconds(folder, kWarmUpFrames + nFrames, bPerAgent);
+        if (fWarmUp < 0.0 || fLonger < 0.0)
+        {
+            state.SkipWithError("the program did not end normally");
+            break;
+        }
+        const double fSeconds = std::max(fLonger - fWarmUp, 1e-6) / nFrames;
+        state.SetIterationTime(fSeconds);
+        fFrameSeconds += fSeconds;
+    }
+    // The parent only waits, so a rate counter (per CPU second) would mislead.
+    if (fFrameSeconds > 0.0)
+        state.counters["fps"] = static_cast<double>(state.iterations()) / fFrameSeconds;
+    fs::remove_all(folder);
+}
+
+}  // namespace
+
+// Each iteration is one frame's share of two runs; three runs give the spread.
+BENCHMARK(WholeFrame)
+    ->ArgNames({"agents", "per_agent", "frames"})
+    ->Args({1000, 0, 60})
+    ->Args({10000, 0, 40})
+    ->Args({1000, 1, 30})
+    ->Args({10000, 1, 10})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,45 @@
+// Runs the program (the probe build of it) headless as a subprocess in a scratch
+// folder of its own and gathers what it left: exit status, output, the globals
+// it reported and, when asked, its last frame.
+#pragma once
+
+#include "picture.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+struct AppRunSetup
+{
+    // The text of settings.ini; no file at all when empty.
+    std::optional<std::string> settings;
+    // Options after -headless -noerrormsgboxes.
+    std::string arguments;
+    bool bScreenshot = false;
+};
+
+struct AppRun
+{
+    int nExitStatus = -1;  // -1 when the process did not exit by itself (a signal)
+    std::string out;
+    std::string err;
+    std::map<std::string, std::string> globals;  // key=value lines of stdout
+    Picture picture;                             // the last frame, with bScreenshot
+
+    bool Has(const std::string& key) const { return globals.count(key) != 0; }
+    // The reported value; a test fails (and 0 is returned) when it is missing.
+    int Int(const std::string& key) const;
+    float Float(const std::string& key) const;
+    std::array<float, 3> Vector(const std::string& key) const;
+};
+
+AppRun RunVeloran(const AppRunSetup& setup);
+
+// A settings file for a flock of nAgents in the default groups of ten.
+std::string SettingsFor(int nAgents);
+
+// The options of a repeatable run of nFrames frames at 60 frames per second.
+std::string FixedFrames(int nFrames);
+
+float Distance(const std::array<float, 3>& a, const std::array<float, 3>& b);

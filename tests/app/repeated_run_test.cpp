@@ -1,0 +1,68 @@
+// Runs compared with each other: the same script gives the same frame, a pause
+// freezes the flock where it was, and seeking the goal brings the root nearer.
+#include "app_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+constexpr int kAgents = 200;
+
+AppRun RunFlock(const std::string& arguments, bool bScreenshot = false)
+{
+    AppRun run = RunVeloran({.settings = SettingsFor(kAgents), .arguments = arguments, .bScreenshot = bScreenshot});
+    EXPECT_EQ(run.nExitStatus, 0) << run.err;
+    return run;
+}
+
+// The two runs of a comparison go side by side.
+std::pair<AppRun, AppRun> RunBoth(const std::string& first, const std::string& second, bool bScreenshot = false)
+{
+    auto firstRun = std::async(std::launch::async, RunFlock, first, bScreenshot);
+    AppRun secondRun = RunFlock(second, bScreenshot);
+    return {firstRun.get(), std::move(secondRun)};
+}
+
+TEST(RepeatedRunTest, SameScriptGivesTheSameFrame)
+{
+    const std::string arguments = FixedFrames(60) + " -input:20=C,40=C";
+    const auto [first, second] = RunBoth(arguments, arguments, true);
+    ASSERT_GT(first.picture.nWidth, 0);
+    EXPECT_LE(LargestDifference(first.picture, second.picture), 2);
+    EXPECT_EQ(first.globals.at("rootPosition"), second.globals.at("rootPosition"));
+}
+
+TEST(RepeatedRunTest, PausedFlockStaysWhereThePauseFoundIt)
+{
+    // The pause comes at the start of frame 20, before its frame move: the
+    // flock keeps the state of frame 19, however long the pause lasts.
+    const auto [beforePause, paused] = RunBoth(FixedFrames(19), FixedFrames(50) + " -input:20=PAUSE");
+    EXPECT_EQ(paused.Int("timePaused"), 1);
+    EXPECT_EQ(paused.globals.at("rootPosition"), beforePause.globals.at("rootPosition"));
+}
+
+TEST(RepeatedRunTest, PauseAndResumeGoesOnFromThePausedState)
+{
+    // Frames 10 to 19 are not stepped, so forty frames make thirty steps; a
+    // paused frame draws no random number either, so the two runs agree exactly.
+    const auto [thirtySteps, resumed] = RunBoth(FixedFrames(30), FixedFrames(40) + " -input:10=PAUSE,20=PAUSE");
+    EXPECT_EQ(resumed.Int("timePaused"), 0);
+    EXPECT_EQ(resumed.globals.at("rootPosition"), thirtySteps.globals.at("rootPosition"));
+}
+
+TEST(RepeatedRunTest, SeekingTheGoalBringsTheRootNearer)
+{
+    const std::string seek = "-input:2=click:902:184";
+    const auto [early, late] = RunBoth(FixedFrames(10) + " " + seek, FixedFrames(120) + " " + seek);
+    const AppRun notSeeking = RunFlock(FixedFrames(10));
+    ASSERT_EQ(early.Int("g_bSeekToGoal"), 1);
+    EXPECT_NE(early.globals.at("g_vGoal"), notSeeking.globals.at("g_vGoal")) << "switching on chose a new goal";
+    EXPECT_EQ(early.globals.at("g_vGoal"), late.globals.at("g_vGoal"));
+    const float fEarly = Distance(early.Vector("rootPosition"), early.Vector("g_vGoal"));
+    const float fLate = Distance(late.Vector("rootPosition"), late.Vector("g_vGoal"));
+    EXPECT_LT(fLate, fEarly - 20.0f);
+}
+
+}  // namespace
