@@ -18,11 +18,14 @@ SavedDeviceState::~SavedDeviceState()
 {
     for (const auto& [state, dwValue] : m_RenderStates)
         m_pDevice->SetRenderState(state, dwValue);
-    // A declaration and an FVF replace each other: restore whichever was set.
+    // A declaration and an FVF replace each other: restore whichever was set,
+    // or neither, as on a new device.
     if (m_pDeclaration)
         m_pDevice->SetVertexDeclaration(m_pDeclaration);
     else if (m_dwFVF != 0)
         m_pDevice->SetFVF(m_dwFVF);
+    else
+        m_pDevice->SetVertexDeclaration(nullptr);
     m_pDevice->SetShaderProgram(m_pProgram);
     if (m_pDeclaration)
         m_pDeclaration->Release();

@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -21,8 +24,18 @@ constexpr unsigned kImportFlags = aiProcess_ConvertToLeftHanded | aiProcess_Join
 struct PlacedMesh
 {
     const aiMesh* mesh;
+    const aiNode* node;
     aiMatrix4x4 transform;
 };
+
+// The vertices already appended for the parts of one frame, by their floats.
+// assimp splits a mesh with several materials into one part per material, each
+// with its own copy of the corners the parts share, where D3DX keeps one vertex
+// per corner whatever the materials: without this, normals computed later
+// would break at every material border. assimp does not tell those parts from
+// separate meshes of the same frame, whose identical vertices are shared as
+// well; vertices that differ in any element stay apart.
+using FrameVertices = std::unordered_map<std::string, uint32_t>;
 
 // Real hierarchies are a few frames deep; a hostile file could nest them until
 // the recursion below ran out of stack.
@@ -39,7 +52,7 @@ bool CollectPlacedMeshes(const aiScene& scene, const aiNode& node, const aiMatri
     for (unsigned i = 0; i < node.mNumMeshes; ++i)
     {
         if (node.mMeshes[i] < scene.mNumMeshes)
-            out.push_back(PlacedMesh{scene.mMeshes[node.mMeshes[i]], transform});
+            out.push_back(PlacedMesh{scene.mMeshes[node.mMeshes[i]], &node, transform});
     }
     for (unsigned i = 0; i < node.mNumChildren; ++i)
     {
@@ -49,18 +62,19 @@ bool CollectPlacedMeshes(const aiScene& scene, const aiNode& node, const aiMatri
     return true;
 }
 
-// Appends one part, transformed into the space of the root frame.
-MeshStatus AppendPart(const PlacedMesh& part, CpuMesh& out)
+// Appends one part, transformed into the space of the root frame, sharing the
+// vertices it has in common with earlier parts of its frame.
+MeshStatus AppendPart(const PlacedMesh& part, FrameVertices& frameVertices, CpuMesh& out)
 {
     const aiMesh& mesh = *part.mesh;
-    const uint32_t base = out.VertexCount();
+    std::vector<uint32_t> remap(mesh.mNumVertices);
     aiMatrix3x3 normalTransform(part.transform);
     normalTransform.Inverse().Transpose();
     for (unsigned v = 0; v < mesh.mNumVertices; ++v)
     {
         const aiVector3D p = part.transform * mesh.mVertices[v];
+        const uint32_t vertex = out.VertexCount();
         out.vertices.resize(out.vertices.size() + out.Stride(), 0.0f);
-        const uint32_t vertex = base + v;
         out.SetVector3(vertex, kMeshPosition, D3DXVECTOR3(p.x, p.y, p.z));
         if (out.Has(kMeshNormal))
         {
@@ -83,6 +97,12 @@ MeshStatus AppendPart(const PlacedMesh& part, CpuMesh& out)
                                    "vertex " + std::to_string(v) + " of mesh '" + mesh.mName.C_Str() +
                                        "' holds a value that is not a finite number");
         }
+        const size_t nFirst = size_t(vertex) * out.Stride();
+        const std::string key(reinterpret_cast<const char*>(&out.vertices[nFirst]), out.Stride() * sizeof(float));
+        const auto [found, bNew] = frameVertices.emplace(key, vertex);
+        if (!bNew)
+            out.vertices.resize(nFirst);
+        remap[v] = found->second;
     }
     for (unsigned f = 0; f < mesh.mNumFaces; ++f)
     {
@@ -99,7 +119,7 @@ MeshStatus AppendPart(const PlacedMesh& part, CpuMesh& out)
         for (unsigned c = 2; c < face.mNumIndices; ++c)
         {
             for (unsigned corner : {0u, c - 1, c})
-                out.indices.push_back(base + face.mIndices[corner]);
+                out.indices.push_back(remap[face.mIndices[corner]]);
         }
     }
     return {};
@@ -127,9 +147,13 @@ MeshStatus MeshFromScene(const aiScene& scene, const std::string& name, CpuMesh&
     // formats would give it; a part without normals makes all of them computed.
     mesh.layout = kMeshPosition | (everyPartHasNormals ? uint32_t(kMeshNormal) : 0u) |
                   (anyPartHasTexcoords ? uint32_t(kMeshTexcoord0) : 0u);
-    for (const PlacedMesh& part : parts)
+    FrameVertices frameVertices;
+    for (size_t i = 0; i < parts.size(); ++i)
     {
-        const MeshStatus status = AppendPart(part, mesh);
+        // CollectPlacedMeshes lists the parts of one frame one after another.
+        if (i > 0 && parts[i].node != parts[i - 1].node)
+            frameVertices.clear();
+        const MeshStatus status = AppendPart(parts[i], frameVertices, mesh);
         if (!status.Ok())
             return status;
     }

@@ -25,6 +25,10 @@ MeshStatus CheckLayout(const CpuMesh& mesh)
     return {};
 }
 
+// Below this fraction of its length, what is left of a vector projected onto a
+// plane is taken for rounding noise (about a twentieth of a degree off the normal).
+constexpr float kNoiseRatio = 1e-3f;
+
 bool IsUsable(const D3DXVECTOR3& unit)
 {
     return IsFiniteVector(unit) && D3DXVec3Length(&unit) > 0.5f;
@@ -90,9 +94,13 @@ MeshStatus ComputeTangents(CpuMesh& mesh)
         D3DXVec3Normalize(&normal, &normal);
         if (!IsUsable(normal))
             normal = D3DXVECTOR3(0, 1, 0);
-        D3DXVECTOR3 tangent = sums.alongU[v] - normal * D3DXVec3Dot(&normal, &sums.alongU[v]);
-        D3DXVec3Normalize(&tangent, &tangent);
-        if (!IsUsable(tangent))
+        // A sum of u directions that lies along the normal (two faces folded
+        // toward each other) projects to rounding noise, whose direction means
+        // nothing: normalised, it could come out along the normal itself.
+        const D3DXVECTOR3 inPlane = sums.alongU[v] - normal * D3DXVec3Dot(&normal, &sums.alongU[v]);
+        D3DXVECTOR3 tangent;
+        D3DXVec3Normalize(&tangent, &inPlane);
+        if (D3DXVec3Length(&inPlane) <= kNoiseRatio * D3DXVec3Length(&sums.alongU[v]) || !IsUsable(tangent))
             tangent = AnyPerpendicular(normal);
         D3DXVECTOR3 binormal;
         D3DXVec3Cross(&binormal, &normal, &tangent);

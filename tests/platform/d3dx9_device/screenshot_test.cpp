@@ -1,0 +1,98 @@
+// Two pictures to look at, written beside the other test files: the agent lit
+// with its colour and normal maps through Instancing.fx, and the star cube map
+// seen toward a corner of the sky box, where three faces meet. The checks are
+// coarse; the pictures are for the eye.
+#include "agent_scene.h"
+#include "d3dx9_device_test.h"
+#include "platform/dxut/dxut_screenshot.h"
+#include "render/SkyBox.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT kPictureSize = 512;
+constexpr D3DCOLOR kBackground = 0x8C004040u;  // the program's clear colour
+
+class Screenshot : public D3DXDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        D3DXDeviceTest::SetUp();
+        ResizeBackBuffer(kPictureSize, kPictureSize);
+    }
+
+    static std::string PathOf(const char* szName) { return ::testing::TempDir() + szName; }
+};
+
+float Luminance(const std::array<uint8_t, 4>& p)
+{
+    return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+}
+
+TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
+{
+    AgentScene scene;
+    ASSERT_EQ(scene.Create(m_pDevice, 1), S_OK);
+    D3DXMATRIX view, projection;
+    // The light arrives from +x, -z and a little below: look from there.
+    const D3DXVECTOR3 eye(4.0f, -1.0f, -3.0f), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.785398f, 1.0f, 1.0f, 100.0f);
+    scene.SetCamera(view, projection);
+    Agent agent;
+    D3DXMatrixRotationYawPitchRoll(&agent.world, -0.6f, 0.15f, 0.0f);
+    agent.colour = D3DXCOLOR(1.0f, 0.75f, 0.45f, 1.0f);
+
+    ClearTo(kBackground);
+    m_pDevice->BeginScene();
+    scene.DrawOneByOne({agent});
+    m_pDevice->EndScene();
+    scene.Release();
+    EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png")));
+
+    // The agent fills a good part of the picture, with light and shade on it.
+    const Picture picture = Read();
+    float fMin = 255, fMax = 0;
+    size_t nAgent = 0;
+    for (UINT y = 0; y < picture.nHeight; ++y)
+        for (UINT x = 0; x < picture.nWidth; ++x)
+        {
+            const auto p = picture.At(x, y);
+            if (p[0] == 0x00 && p[1] == 0x40 && p[2] == 0x40)
+                continue;
+            ++nAgent;
+            fMin = std::min(fMin, Luminance(p));
+            fMax = std::max(fMax, Luminance(p));
+        }
+    EXPECT_GT(nAgent, picture.rgba.size() / 4 / 20);
+    EXPECT_GT(fMax - fMin, 100.0f);
+}
+
+TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
+{
+    IDirect3DCubeTexture9* pCube = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT,
+                                               0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
+              S_OK);
+    SkyBox sky;
+    ASSERT_EQ(sky.Create(m_pDevice), S_OK);
+    sky.m_pCubeTexture = pCube;
+    D3DXMATRIX view;
+    const D3DXVECTOR3 eye(0, 0, 0), at(1.0f, 0.75f, 1.0f), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+
+    ClearTo(0xFF00FF00u);
+    m_pDevice->BeginScene();
+    sky.Render(m_pDevice, &view);
+    m_pDevice->EndScene();
+    EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png")));
+    EXPECT_EQ(Read().CountNot(0xFF00FF00u), kPictureSize * kPictureSize) << "the sky covers every pixel";
+    sky.m_pVB->Release();
+    sky.m_pIB->Release();
+    pCube->Release();
+}
+
+}  // namespace
