@@ -5,10 +5,13 @@
 // arrives as three columns in TEXCOORD1 to TEXCOORD3 and its colour in COLOR0.
 // RenderSceneNormal draws one agent with g_mWorld and g_MaterialDiffuseColor.
 //
-// The light direction g_LightDir arrives carried through the view-projection
-// matrix, so the lighting happens in that space: normals, tangents and binormals
-// are carried through the same matrix. The light travels along g_LightDir; with
-// the start camera it falls on the sides of the agents that face the viewer.
+// g_LightDir arrives carried through the view-projection matrix and
+// normalised. The projection stretches the axes unequally, which would bend
+// every lighting angle, so the fragment stage carries it back to the world
+// (undoing the projection's scales, then the view's rotation) and lights there.
+// The light travels along g_LightDir: from the start camera's side of the
+// world, so the flock faces the viewer lit. A wrapped diffuse term keeps the
+// sides turned away from the light shaped rather than black.
 
 float4x4 g_mViewProj;
 float4x4 g_mViewInverse;
@@ -25,11 +28,20 @@ texture g_MeshTexture;
 texture g_MeshBumpTexture;
 
 glsl common {{
-// A direction in the space the light direction arrives in; its length is left
-// to the fragment stage, which normalises what it interpolates anyway.
-vec3 ToLightSpace(vec3 worldDirection)
+// The direction the light travels, in the world.
+vec3 WorldLightTravel()
 {
-    return mat3(g_mViewProj) * worldDirection;
+    mat3 viewInverse = mat3(g_mViewInverse);
+    // The projection alone, as the product of the view's inverse and the
+    // view-projection; its upper block is a diagonal of axis scales.
+    mat3 projection = mat3(g_mViewProj) * viewInverse;
+    vec3 viewDirection = g_LightDir / vec3(projection[0][0], projection[1][1], projection[2][2]);
+    return normalize(viewInverse * viewDirection);
+}
+
+vec3 EyePosition()
+{
+    return g_mViewInverse[3].xyz;
 }
 }}
 
@@ -49,6 +61,7 @@ out vec4 vTint;
 out vec3 vNormal;
 out vec3 vTangent;
 out vec3 vBinormal;
+out vec3 vToEye;
 
 // (v, w) times the agent's world matrix, from its first three columns.
 vec3 ToWorld(vec3 v, float w)
@@ -59,12 +72,14 @@ vec3 ToWorld(vec3 v, float w)
 
 void main()
 {
-    gl_Position = g_mViewProj * vec4(ToWorld(inPosition, 1.0), 1.0);
+    vec3 worldPosition = ToWorld(inPosition, 1.0);
+    gl_Position = g_mViewProj * vec4(worldPosition, 1.0);
     vTexCoord = inTexCoord;
     vTint = inColor;
-    vNormal = ToLightSpace(ToWorld(inNormal, 0.0));
-    vTangent = ToLightSpace(ToWorld(inTangent, 0.0));
-    vBinormal = ToLightSpace(ToWorld(inBinormal, 0.0));
+    vNormal = ToWorld(inNormal, 0.0);
+    vTangent = ToWorld(inTangent, 0.0);
+    vBinormal = ToWorld(inBinormal, 0.0);
+    vToEye = EyePosition() - worldPosition;
 }
 }}
 
@@ -80,16 +95,19 @@ out vec4 vTint;
 out vec3 vNormal;
 out vec3 vTangent;
 out vec3 vBinormal;
+out vec3 vToEye;
 
 void main()
 {
-    gl_Position = g_mViewProj * (g_mWorld * vec4(inPosition, 1.0));
+    vec4 worldPosition = g_mWorld * vec4(inPosition, 1.0);
+    gl_Position = g_mViewProj * worldPosition;
     vTexCoord = inTexCoord;
     vTint = g_MaterialDiffuseColor;
     mat3 world = mat3(g_mWorld);
-    vNormal = ToLightSpace(world * inNormal);
-    vTangent = ToLightSpace(world * inTangent);
-    vBinormal = ToLightSpace(world * inBinormal);
+    vNormal = world * inNormal;
+    vTangent = world * inTangent;
+    vBinormal = world * inBinormal;
+    vToEye = EyePosition() - worldPosition.xyz;
 }
 }}
 
@@ -99,6 +117,7 @@ in vec4 vTint;
 in vec3 vNormal;
 in vec3 vTangent;
 in vec3 vBinormal;
+in vec3 vToEye;
 
 out vec4 outColor;
 
@@ -108,11 +127,11 @@ void main()
     bump.xy *= Bumpy;
     vec3 n = normalize(normalize(vTangent) * bump.x + normalize(vBinormal) * bump.y + normalize(vNormal) * bump.z);
 
-    vec3 towardLight = -normalize(g_LightDir);
-    vec3 towardViewer = vec3(0.0, 0.0, -1.0);
-    vec3 halfway = normalize(towardLight + towardViewer);
-    float diffuse = max(dot(n, towardLight), 0.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), SpecExpon) : 0.0;
+    vec3 towardLight = -WorldLightTravel();
+    float facing = dot(n, towardLight);
+    float diffuse = 0.5 + 0.5 * facing;
+    vec3 halfway = normalize(towardLight + normalize(vToEye));
+    float specular = facing > 0.0 ? pow(max(dot(n, halfway), 0.0), SpecExpon) : 0.0;
 
     vec3 albedo = texture(g_MeshTexture, vTexCoord).rgb * vTint.rgb;
     vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb)
