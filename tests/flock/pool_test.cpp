@@ -98,9 +98,11 @@ TEST(ObjectPool, RefusesReleasesItCannotHaveHandedOut)
 
 TEST(ObjectPool, WithoutDebugChecksReleasesAreNotValidated)
 {
+    // Memory the pool never handed out is taken back all the same.
     ObjectPool<Element> pool(4, false, false);
-    unsigned char* p0 = static_cast<unsigned char*>(pool.Allocate(2));
-    EXPECT_TRUE(pool.Release(p0 + 3, 1));
+    alignas(Element) unsigned char other[sizeof(Element)];
+    EXPECT_TRUE(pool.Release(other, 1));
+    EXPECT_EQ(pool.Allocate(1), other);
 }
 
 TEST(ObjectPool, FillBytesMarkFreshHandedOutAndReleasedMemory)

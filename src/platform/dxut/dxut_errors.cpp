@@ -1,6 +1,7 @@
 #include "platform/dxut/dxut_errors.h"
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3dx9/d3dx9_errors.h"
 
 #include <cstdio>
 
@@ -27,6 +28,8 @@ const NamedCode kNamedCodes[] = {
     NAMED_CODE(D3DERR_DEVICELOST),
     NAMED_CODE(D3DERR_DEVICENOTRESET),
     NAMED_CODE(D3DERR_WRONGTEXTUREFORMAT),
+    NAMED_CODE(D3DXERR_INVALIDDATA),
+    NAMED_CODE(D3DXERR_FILENOTFOUND),
     NAMED_CODE(DXUTERR_NODIRECT3D),
     NAMED_CODE(DXUTERR_NOCOMPATIBLEDEVICES),
     NAMED_CODE(DXUTERR_MEDIANOTFOUND),

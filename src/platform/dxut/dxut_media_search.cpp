@@ -33,6 +33,9 @@ HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRES
     if (static_cast<int>(text.size()) >= cchDest) {
         std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: the path needs %zu characters, the buffer holds %d\n",
                      Utf8FromWide(text.c_str()).c_str(), text.size() + 1, cchDest);
+        // An empty string, so that a caller who reads the buffer anyway stops
+        // inside it.
+        pDestPath[0] = L'\0';
         return E_INVALIDARG;
     }
     std::wmemcpy(pDestPath, text.c_str(), text.size() + 1);

@@ -12,7 +12,8 @@
 
 // Writes the path found (or, when nothing matches, the name as given) to
 // pDestPath and returns S_OK, DXUTERR_MEDIANOTFOUND, or E_INVALIDARG for a null
-// argument or a result longer than cchDest - 1 characters.
+// argument or a result longer than cchDest - 1 characters (the buffer then
+// holds an empty string).
 HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename);
 
 // The search itself: the first of root/name that is a regular file, written as
