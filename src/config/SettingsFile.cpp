@@ -1,8 +1,10 @@
 #include "config/SettingsFile.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -33,6 +35,16 @@ bool SkipComment(std::istream& file)
     return false;
 }
 
+// The whole file, read with one bounded request: a file that never ends (a
+// device, a pipe) costs no more than one over the limit.
+bool ReadWithinLimit(std::ifstream& file, std::string& text)
+{
+    text.resize(SettingsFile::kMaxFileBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    return text.size() <= SettingsFile::kMaxFileBytes;
+}
+
 }  // namespace
 
 SettingsFile::~SettingsFile()
@@ -42,10 +54,17 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::Load()
 {
-    std::ifstream file("settings.ini");
-    if (!file.is_open())
+    std::ifstream stream("settings.ini", std::ios::binary);
+    if (!stream.is_open())
         return false;
+    std::string text;
+    if (!ReadWithinLimit(stream, text))
+    {
+        std::fprintf(stderr, "settings.ini: larger than %zu bytes, not read\n", kMaxFileBytes);
+        return false;
+    }
 
+    std::istringstream file(std::move(text));
     std::string key;
     while (file >> key)
     {

@@ -5,6 +5,7 @@
 
 #include "foundation/Singleton.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,8 +17,9 @@ public:
     ~SettingsFile();
 
     // Reads settings.ini into the table, keys in lower case. False when the file
-    // cannot be opened or a comment is not closed within 1024 words; the pairs
-    // read before such a comment stay in the table.
+    // cannot be opened, holds more than kMaxFileBytes (nothing is read, and one
+    // line on stderr says why) or a comment is not closed within 1024 words; the
+    // pairs read before such a comment stay in the table.
     bool Load();
 
     // The value under the key (any case) as a decimal integer clamped to the
@@ -25,6 +27,9 @@ public:
     int32_t GetInt(const char* szKey) const;
 
     static constexpr int kMaxCommentWords = 1024;
+    // Far above any real settings file; bounds the time and memory a hostile
+    // one can take.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
 private:
     std::map<std::string, std::string> m_Values;

@@ -47,6 +47,13 @@ std::string Words(int n, const std::string& word)
     return text;
 }
 
+// The text padded with spaces to exactly nBytes.
+std::string PaddedTo(std::string text, size_t nBytes)
+{
+    text.resize(nBytes, ' ');
+    return text;
+}
+
 TEST_F(Settings, Grammar)
 {
     struct Case
@@ -83,6 +90,9 @@ TEST_F(Settings, Grammar)
         {"only a key", "NumAgents", true, 0, 0},
         {"byte-order mark stays in the first word", "\xEF\xBB\xBFNumAgents 9 GroupSize 4", true, 0, 4},
         {"bytes above 127 in keys", "\xC9NumAgents 9 NumAgents 2", true, 2, 0},
+        {"file of the largest size", PaddedTo("NumAgents 4", SettingsFile::kMaxFileBytes), true, 4, 0},
+        {"one byte over the largest size", PaddedTo("NumAgents 4", SettingsFile::kMaxFileBytes + 1), false, 0, 0},
+        {"one word over the largest size", std::string(SettingsFile::kMaxFileBytes + 1, 'w'), false, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -109,6 +119,14 @@ TEST_F(Settings, UnreadableFileFailsToLoad)
     std::filesystem::permissions("settings.ini", std::filesystem::perms::none);
     SettingsFile settings;
     EXPECT_FALSE(settings.Load());
+}
+
+TEST_F(Settings, FileThatNeverEndsFailsToLoad)
+{
+    std::filesystem::create_symlink("/dev/zero", "settings.ini");
+    SettingsFile settings;
+    EXPECT_FALSE(settings.Load());
+    EXPECT_EQ(settings.GetInt("NumAgents"), 0);
 }
 
 TEST_F(Settings, KeysAreStoredInLowerCaseAndValuesAsWritten)
