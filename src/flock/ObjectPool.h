@@ -98,27 +98,26 @@ public:
 
     // Accepts a range only if it lies whole inside one block, starts on an
     // element boundary and does not start inside a run released before (whose
-    // count field would still hold the release fill).
+    // count field would still hold the release fill). The block of the last
+    // accepted release is tried first: a flock is torn down in about the order
+    // it was made, so a search through every block per release would make
+    // destroying millions of agents quadratic in the number of blocks.
     bool ValidateRelease(const void* pElements, uint32_t nCount) const
     {
-        const uintptr_t nStart = reinterpret_cast<uintptr_t>(pElements);
-        const size_t nBytes = size_t(nCount) * m_nElementSize;
+        if (m_pLastReleaseBlock)
+        {
+            const ReleaseCheck check = CheckRelease(m_pLastReleaseBlock, pElements, nCount);
+            if (check != ReleaseCheck::OutsideBlock)
+                return check == ReleaseCheck::Valid;
+        }
         for (const Block* pBlock = m_pBlocks; pBlock; pBlock = pBlock->pPrevious)
         {
-            const uintptr_t nAreaStart = reinterpret_cast<uintptr_t>(ElementArea(pBlock));
-            const uintptr_t nAreaEnd = nAreaStart + ElementAreaSize();
-            if (nStart < nAreaStart || nStart >= nAreaEnd || nBytes > nAreaEnd - nStart)
+            const ReleaseCheck check = CheckRelease(pBlock, pElements, nCount);
+            if (check == ReleaseCheck::OutsideBlock)
                 continue;
-
-            if ((nAreaEnd - nStart) % m_nElementSize != 0)
-                return false;
-            const unsigned char* pAfterLink = static_cast<const unsigned char*>(pElements) + sizeof(FreeRun*);
-            for (size_t i = 0; i < kReleaseMarkBytes; ++i)
-            {
-                if (pAfterLink[i] != kReleasedFill)
-                    return true;
-            }
-            return false;
+            if (check == ReleaseCheck::Valid)
+                m_pLastReleaseBlock = pBlock;
+            return check == ReleaseCheck::Valid;
         }
         return false;
     }
@@ -134,6 +133,33 @@ private:
         FreeRun* pNext;
         uint32_t nCount;
     };
+
+    enum class ReleaseCheck
+    {
+        OutsideBlock,
+        Valid,
+        Invalid,
+    };
+
+    ReleaseCheck CheckRelease(const Block* pBlock, const void* pElements, uint32_t nCount) const
+    {
+        const uintptr_t nStart = reinterpret_cast<uintptr_t>(pElements);
+        const size_t nBytes = size_t(nCount) * m_nElementSize;
+        const uintptr_t nAreaStart = reinterpret_cast<uintptr_t>(ElementArea(pBlock));
+        const uintptr_t nAreaEnd = nAreaStart + ElementAreaSize();
+        if (nStart < nAreaStart || nStart >= nAreaEnd || nBytes > nAreaEnd - nStart)
+            return ReleaseCheck::OutsideBlock;
+
+        if ((nAreaEnd - nStart) % m_nElementSize != 0)
+            return ReleaseCheck::Invalid;
+        const unsigned char* pAfterLink = static_cast<const unsigned char*>(pElements) + sizeof(FreeRun*);
+        for (size_t i = 0; i < kReleaseMarkBytes; ++i)
+        {
+            if (pAfterLink[i] != kReleasedFill)
+                return ReleaseCheck::Valid;
+        }
+        return ReleaseCheck::Invalid;
+    }
 
     static constexpr size_t kReleaseMarkBytes = 8;
     static_assert(sizeof(T) >= sizeof(FreeRun*) + kReleaseMarkBytes,
@@ -153,6 +179,7 @@ private:
     bool m_bDebugChecks;
     Block* m_pBlocks;
     FreeRun* m_pFreeList;
+    mutable const Block* m_pLastReleaseBlock = nullptr;
 };
 
 // One element for a new pooled object: grows the pool once when it is empty.

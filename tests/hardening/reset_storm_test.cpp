@@ -1,0 +1,133 @@
+// Two hundred window resizes and fifty device re-creations (F3) in one headless
+// run of the real program. Every reset must succeed with nothing left alive,
+// and the last picture must equal that of a quiet run which resets at the same
+// frames by the smallest resize there is: the shared generator is reseeded at
+// every reset, so the two flocks fly the same way only then.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kFirstStormFrame = 2;
+constexpr int kResizes = 200;
+constexpr int kRecreations = 50;
+constexpr int kFramesAfterStorm = 30;
+
+// Sizes a user could drag the window to, the degenerate ones included. Every
+// second resize goes back to the start size, so each one changes the size (an
+// unchanged size is no reset) and the storm ends where it began.
+const char* const kStormSizes[] = {"641:479", "1:1", "1024:768", "97:1033", "2048:64", "300:300", "17:9", "800:2"};
+
+struct Script
+{
+    std::string input;
+    int nLastFrame = 0;
+};
+
+// One reset per frame from kFirstStormFrame on: every fifth an F3, the others
+// resizes. The quiet script resets at the same frames, by resizing between the
+// start size and one pixel wider.
+Script MakeScript(bool bStorm)
+{
+    Script script;
+    int nFrame = kFirstStormFrame;
+    int nResizes = 0;
+    const std::string start = std::to_string(kWidth) + ":" + std::to_string(kHeight);
+    const std::string wider = std::to_string(kWidth + 1) + ":" + std::to_string(kHeight);
+    for (int nEvent = 0; nEvent < kResizes + kRecreations; ++nEvent, ++nFrame)
+    {
+        std::string event;
+        const bool bAway = nResizes % 2 == 0;
+        if (bStorm && nEvent % 5 == 4)
+        {
+            event = "F3";
+        }
+        else
+        {
+            event = "resize:" + (!bAway ? start : bStorm ? std::string(kStormSizes[(nResizes / 2) % 8]) : wider);
+            ++nResizes;
+        }
+        script.input += (script.input.empty() ? "" : ",") + std::to_string(nFrame) + "=" + event;
+    }
+    script.nLastFrame = nFrame + kFramesAfterStorm;
+    return script;
+}
+
+struct Picture
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture LoadPicture(const std::string& path)
+{
+    Picture picture;
+    int nChannels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(path.c_str(), &picture.nWidth, &picture.nHeight, &nChannels, 3), stbi_image_free);
+    if (pixels)
+        picture.rgb.assign(pixels.get(), pixels.get() + size_t(picture.nWidth) * size_t(picture.nHeight) * 3);
+    return picture;
+}
+
+ProgramRun RunScript(const ScratchFolder& folder, const Script& script)
+{
+    RunLimits limits;
+    limits.nTimeoutSeconds = 280;
+    return RunProgram(folder,
+                      {"-width:" + std::to_string(kWidth), "-height:" + std::to_string(kHeight),
+                       "-constantframetime:0.0166666667", "-quitafterframe:" + std::to_string(script.nLastFrame),
+                       "-screenshot:last.png", "-input:" + script.input},
+                      limits);
+}
+
+void ExpectCleanRun(const ProgramRun& run)
+{
+    EXPECT_EQ(run.nExitStatus, 0) << run.Describe();
+    EXPECT_EQ(run.err.find("DXUT"), std::string::npos) << run.Describe();
+    EXPECT_EQ(run.err.find("still alive"), std::string::npos) << run.Describe();
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.Describe();
+}
+
+TEST(ResetStorm, EveryResetSucceedsAndTheLastPictureEqualsAQuietRunsPicture)
+{
+    const Script storm = MakeScript(true);
+    const Script quiet = MakeScript(false);
+    ASSERT_EQ(storm.nLastFrame, quiet.nLastFrame);
+
+    ScratchFolder stormFolder;
+    const ProgramRun stormRun = RunScript(stormFolder, storm);
+    ExpectCleanRun(stormRun);
+    std::printf("reset storm: %d resizes and %d re-creations in %d frames took %.2f s, peak resident %ld KiB\n",
+                kResizes, kRecreations, storm.nLastFrame, stormRun.dSeconds, stormRun.nMaxResidentKiB);
+
+    ScratchFolder quietFolder;
+    const ProgramRun quietRun = RunScript(quietFolder, quiet);
+    ExpectCleanRun(quietRun);
+    std::printf("quiet run: %d resets in %d frames took %.2f s, peak resident %ld KiB\n", kResizes + kRecreations,
+                quiet.nLastFrame, quietRun.dSeconds, quietRun.nMaxResidentKiB);
+
+    const Picture stormPicture = LoadPicture(stormFolder.File("last.png"));
+    const Picture quietPicture = LoadPicture(quietFolder.File("last.png"));
+    ASSERT_EQ(stormPicture.nWidth, kWidth);
+    ASSERT_EQ(stormPicture.nHeight, kHeight);
+    ASSERT_EQ(quietPicture.nWidth, kWidth);
+    ASSERT_EQ(quietPicture.nHeight, kHeight);
+    size_t nDiffering = 0;
+    for (size_t i = 0; i < stormPicture.rgb.size(); ++i)
+        nDiffering += std::abs(int(stormPicture.rgb[i]) - int(quietPicture.rgb[i])) > 2;
+    EXPECT_EQ(nDiffering, 0u) << "channels differing by more than 2 of " << stormPicture.rgb.size();
+}
+
+}  // namespace
