@@ -41,9 +41,12 @@ Mesh Quad {
 }
 )";
 
+// A file of the running test's own: ctest runs the tests of this program in
+// parallel processes, which would otherwise write the same paths.
 inline std::string WriteTempFile(const std::string& name, const std::string& content)
 {
-    const std::string path = testing::TempDir() + name;
+    const testing::TestInfo* pTest = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = testing::TempDir() + pTest->test_suite_name() + "." + pTest->name() + "." + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
