@@ -49,17 +49,17 @@ const wchar_t* ParseConversion(const wchar_t* p, Conversion* pConv)
 // when one was given, since any precision turns zero padding off.
 std::wstring FormatInteger(const Conversion& conv, va_list* pArgs)
 {
-    std::string spec = "%";
-    if (conv.bLeftAlign) spec += '-';
-    if (conv.bZeroPad) spec += '0';
-    if (conv.bAlternate) spec += '#';
-    spec += std::to_string(conv.nWidth);
+    std::string narrowFormat = "%";
+    if (conv.bLeftAlign) narrowFormat += '-';
+    if (conv.bZeroPad) narrowFormat += '0';
+    if (conv.bAlternate) narrowFormat += '#';
+    narrowFormat += std::to_string(conv.nWidth);
     if (conv.nPrecision >= 0) {
-        spec += '.';
-        spec += std::to_string(conv.nPrecision);
+        narrowFormat += '.';
+        narrowFormat += std::to_string(conv.nPrecision);
     }
-    spec += "ll";
-    spec += static_cast<char>(conv.type);
+    narrowFormat += "ll";
+    narrowFormat += static_cast<char>(conv.type);
 
     char text[128];
     if (conv.type == L'd' || conv.type == L'i') {
@@ -68,14 +68,14 @@ std::wstring FormatInteger(const Conversion& conv, va_list* pArgs)
                                            : va_arg(*pArgs, int);
         if (conv.bShort)
             value = static_cast<short>(value);
-        std::snprintf(text, sizeof text, spec.c_str(), value);
+        std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
     } else {
         unsigned long long value = conv.nLongs >= 2 ? va_arg(*pArgs, unsigned long long)
                                  : conv.nLongs == 1 ? va_arg(*pArgs, unsigned long)
                                                     : va_arg(*pArgs, unsigned int);
         if (conv.bShort)
             value = static_cast<unsigned short>(value);
-        std::snprintf(text, sizeof text, spec.c_str(), value);
+        std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
     }
     return std::wstring(text, text + std::strlen(text));
 }
