@@ -12,6 +12,7 @@
 #include "platform/win32/crt_random.h"
 #include "render/LoadMesh.h"
 #include "render/MeshLayout.h"
+#include "render/SafeRelease.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -49,14 +50,6 @@ bool MakeContext()
     return s_bMade;
 }
 
-template <typename T>
-void Release(T*& pObject)
-{
-    if (pObject)
-        pObject->Release();
-    pObject = nullptr;
-}
-
 // Everything the draw needs, made as the program makes it.
 struct InstancedScene
 {
@@ -75,14 +68,14 @@ struct InstancedScene
 
     ~InstancedScene()
     {
-        Release(pEffect);
-        Release(pNormalMap);
-        Release(pColorMap);
-        Release(pInstanceVB);
-        Release(pMeshIB);
-        Release(pMeshVB);
-        Release(pDecl);
-        Release(pDevice);
+        SafeRelease(pEffect);
+        SafeRelease(pNormalMap);
+        SafeRelease(pColorMap);
+        SafeRelease(pInstanceVB);
+        SafeRelease(pMeshIB);
+        SafeRelease(pMeshVB);
+        SafeRelease(pDecl);
+        SafeRelease(pDevice);
     }
 
     bool Create(int nAgents)

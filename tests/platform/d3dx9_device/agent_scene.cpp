@@ -3,18 +3,11 @@
 #include "d3dx9_device_test.h"
 #include "render/LoadMesh.h"
 #include "render/MeshLayout.h"
+#include "render/SafeRelease.h"
 
 const D3DXVECTOR3 g_vTestLightDirection(-0.81675f, 0.1867f, 0.5456f);
 
 namespace {
-
-template <class T>
-void SafeReleaseOf(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 HRESULT LoadTexture(IDirect3DDevice9* pDevice, const char* szFile, IDirect3DTexture9** ppTexture)
 {
@@ -48,14 +41,14 @@ HRESULT AgentScene::Create(IDirect3DDevice9* pDevice, UINT nMaxAgents)
 
 void AgentScene::Release()
 {
-    SafeReleaseOf(m_pEffect);
-    SafeReleaseOf(m_pMeshVB);
-    SafeReleaseOf(m_pMeshIB);
-    SafeReleaseOf(m_pInstanceVB);
-    SafeReleaseOf(m_pMeshDecl);
-    SafeReleaseOf(m_pInstanceDecl);
-    SafeReleaseOf(m_pColourMap);
-    SafeReleaseOf(m_pNormalMap);
+    SafeRelease(m_pEffect);
+    SafeRelease(m_pMeshVB);
+    SafeRelease(m_pMeshIB);
+    SafeRelease(m_pInstanceVB);
+    SafeRelease(m_pMeshDecl);
+    SafeRelease(m_pInstanceDecl);
+    SafeRelease(m_pColourMap);
+    SafeRelease(m_pNormalMap);
 }
 
 void AgentScene::SetCamera(const D3DXMATRIX& view, const D3DXMATRIX& projection)
