@@ -1,40 +1,15 @@
 #include "app_runner.h"
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include <vector>
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// A fresh folder for every run, so parallel runs never share a settings file,
-// with the media the program searches for beside it.
-fs::path MakeScratchFolder()
-{
-    static int s_nRun = 0;
-    const fs::path folder =
-        fs::temp_directory_path() / ("veloran_app_" + std::to_string(getpid()) + "_" + std::to_string(++s_nRun));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::create_directory_symlink(VELORAN_DATA_DIR, folder / "Data");
-    return folder;
-}
 
 std::map<std::string, std::string> ParseGlobals(const std::string& out)
 {
@@ -74,27 +49,27 @@ std::array<float, 3> AppRun::Vector(const std::string& key) const
 
 AppRun RunVeloran(const AppRunSetup& setup)
 {
-    const fs::path folder = MakeScratchFolder();
+    ScratchFolder folder;
     if (setup.settings)
-        std::ofstream(folder / "settings.ini") << *setup.settings;
+        folder.WriteFile("settings.ini", *setup.settings);
+    else
+        std::remove(folder.File("settings.ini").c_str());
 
-    // Headless runs never touch a display, even when one is there; exec lets a
-    // crash reach std::system as the signal it is.
-    std::string command = "cd " + folder.string() + " && exec env -u DISPLAY " VELORAN_PROBE_PATH
-                          " -headless -noerrormsgboxes " + setup.arguments;
+    std::vector<std::string> arguments;
+    std::istringstream words(setup.arguments);
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
     if (setup.bScreenshot)
-        command += " -screenshot:frame.png";
-    command += " >out.txt 2>err.txt";
-    const int nStatus = std::system(command.c_str());
+        arguments.push_back("-screenshot:frame.png");
+    const ProgramRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments);
 
     AppRun run;
-    run.nExitStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    run.out = ReadFile(folder / "out.txt");
-    run.err = ReadFile(folder / "err.txt");
+    run.nExitStatus = program.nExitStatus;
+    run.out = program.out;
+    run.err = program.err;
     run.globals = ParseGlobals(run.out);
     if (setup.bScreenshot)
-        run.picture = LoadPicture((folder / "frame.png").string());
-    fs::remove_all(folder);
+        run.picture = LoadPicture(folder.File("frame.png"));
     return run;
 }
 
