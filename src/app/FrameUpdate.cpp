@@ -1,8 +1,11 @@
 #include "app/FrameUpdate.h"
 
 #include "app/Panel.h"
+#include "app/Startup.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockStepper.h"
+#include "foundation/WorkerPool.h"
 #include "render/CameraSetup.h"
 
 #include <algorithm>
@@ -48,6 +51,18 @@ void AllocateInstanceArrays()
     g_nInstanceCapacity = static_cast<int>(nAgents);
 }
 
+// Agents per piece of the fill handed to a worker.
+constexpr size_t kAgentsPerFillPiece = 4096;
+
+void FillInstances(size_t nBegin, size_t nEnd)
+{
+    for (size_t i = nBegin; i < nEnd; ++i)
+    {
+        g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
+        g_InstanceColors[i] = g_Agents[i]->GetColor();
+    }
+}
+
 }  // namespace
 
 D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
@@ -82,16 +97,15 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
         g_bRebuildInstanceData = false;
     }
 
+    // The stepper and its workers exist exactly while the flock does.
+    if (!g_pFlockStepper)
+        return;
     static FlockEntityList s_RootSiblings;
-    if (g_pFlockRoot && !DXUTIsTimePaused())
-        g_pFlockRoot->Update(fElapsedTime, nullptr, &s_RootSiblings);
+    if (!DXUTIsTimePaused())
+        g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings);
 
     const size_t nInstances = std::min(g_Agents.size(), static_cast<size_t>(g_nInstanceCapacity));
-    for (size_t i = 0; i < nInstances; ++i)
-    {
-        g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
-        g_InstanceColors[i] = g_Agents[i]->GetColor();
-    }
+    g_pWorkerPool->ForEachRange(nInstances, kAgentsPerFillPiece, FillInstances);
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

@@ -4,12 +4,16 @@
 #include "app/Panel.h"
 #include "config/SettingsFile.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
+#include "foundation/WorkerPool.h"
 #include "render/SkyBox.h"
 
 DebugDraw* g_pDebugDraw = nullptr;
 SettingsFile* g_pSettingsFile = nullptr;
 SkyBox* g_SkyBox = new SkyBox;
+WorkerPool* g_pWorkerPool = nullptr;
+FlockStepper* g_pFlockStepper = nullptr;
 
 namespace {
 
@@ -37,6 +41,21 @@ LPCWSTR BuildFailureText(FlockBuildResult result)
 
 }  // namespace
 
+void StartFlockWorkers(int nThreads)
+{
+    StopFlockWorkers();
+    g_pWorkerPool = new WorkerPool(nThreads);
+    g_pFlockStepper = new FlockStepper(g_pFlockRoot, *g_pWorkerPool);
+}
+
+void StopFlockWorkers()
+{
+    delete g_pFlockStepper;
+    g_pFlockStepper = nullptr;
+    delete g_pWorkerPool;
+    g_pWorkerPool = nullptr;
+}
+
 void InitApp()
 {
     g_pDebugDraw = new DebugDraw;
@@ -63,17 +82,31 @@ void InitApp()
         return;
     }
 
+    const int32_t nThreads = g_pSettingsFile->GetInt("Threads");
+    if (nThreads < 0)
+    {
+        ShowStartupError(L"Must specify a thread count of 0 or more in the Settings INI file. Must exit");
+        return;
+    }
+    if (nThreads > kMaxThreads)
+    {
+        ShowStartupError(L"Must specify at most 256 threads in the Settings INI file. Must exit");
+        return;
+    }
+
     const FlockBuildResult result = BuildFlock(nNumAgents, nGroupSize);
     if (result != FlockBuildResult::Built)
     {
         ShowStartupError(BuildFailureText(result));
         return;
     }
+    StartFlockWorkers(nThreads);
     LayoutPanel();
 }
 
 void OnExit()
 {
+    StopFlockWorkers();
     delete g_pFlockRoot;
     g_pFlockRoot = nullptr;
     delete g_pDebugDraw;

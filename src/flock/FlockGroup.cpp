@@ -18,6 +18,15 @@ FlockGroup::~FlockGroup()
 
 void FlockGroup::Update(float fElapsedTime, FlockEntity* pParent, FlockEntityList* pSiblings)
 {
+    SteerAmongSiblings(pParent, pSiblings);
+    // The child count is read again before every child.
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        m_Children[i]->Update(fElapsedTime, this, &m_Children);
+    CentreOnChildrenAndIntegrate(fElapsedTime);
+}
+
+void FlockGroup::SteerAmongSiblings(FlockEntity* pParent, FlockEntityList* pSiblings)
+{
     // Groups repel sibling groups within ten times the agents' separation
     // distance, ten times as hard.
     Flock(pSiblings, 10.0f, 100.0f * (g_fSeparationDistance * g_fSeparationDistance));
@@ -33,19 +42,17 @@ void FlockGroup::Update(float fElapsedTime, FlockEntity* pParent, FlockEntityLis
         if (g_bSeekToGoal)
             m_vSteeringForce = m_vSteeringForce + (g_vGoal - m_vPosition).Normalized() * 1000.0f;
     }
+}
 
-    // The child count is read again before every child.
-    Vector3 vChildSum;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        FlockEntity* pChild = m_Children[i];
-        pChild->Update(fElapsedTime, this, &m_Children);
-        vChildSum = vChildSum + pChild->m_vPosition;
-    }
-
+void FlockGroup::CentreOnChildrenAndIntegrate(float fElapsedTime)
+{
     // A group without children has no centre to be pulled toward.
     if (!m_Children.empty())
     {
+        // Summed in list order, from zero, as the children finished their steps.
+        Vector3 vChildSum;
+        for (const FlockEntity* pChild : m_Children)
+            vChildSum = vChildSum + pChild->m_vPosition;
         const Vector3 vCentre = vChildSum * (1.0f / static_cast<float>(m_Children.size()));
         m_vSteeringForce = m_vSteeringForce + (vCentre - m_vPosition) * g_fGoalWeight;
     }

@@ -17,6 +17,13 @@ public:
     // Steers this group, updates its children in order, then integrates.
     void Update(float fElapsedTime, FlockEntity* pParent, FlockEntityList* pSiblings) override;
 
+    // The two halves of Update around its children. The first reads only the
+    // siblings, the parent and this group; the second reads the children's new
+    // positions. A stepper may therefore move the children earlier, as long as
+    // the group's position has not changed in between.
+    void SteerAmongSiblings(FlockEntity* pParent, FlockEntityList* pSiblings);
+    void CentreOnChildrenAndIntegrate(float fElapsedTime);
+
     // Appends the child unless the group already holds g_nGroupSize children.
     bool AddChild(FlockEntity* pChild) override;
 
