@@ -1,161 +1,264 @@
 #include "platform/d3dx9/mesh_load_x.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include "platform/d3dx9/x_file_binary.h"
+#include "platform/d3dx9/x_file_header.h"
+#include "platform/d3dx9/x_file_mszip.h"
+#include "platform/d3dx9/x_file_scene.h"
+#include "platform/d3dx9/x_file_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <string>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
 #include <system_error>
-#include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace {
 
-// assimp reads .x into its right-handed convention (z negated, v flipped, faces
-// reversed); the left-handed flag undoes all three. It must not generate
-// normals: with that flag they would point inward, and ours come from
-// ComputeNormals where the file has none. Polygons are cut into triangles here
-// rather than by assimp's triangulation, which stops the process on an
-// assertion for some malformed faces (one with no indices among triangles).
-constexpr unsigned kImportFlags = aiProcess_ConvertToLeftHanded | aiProcess_JoinIdenticalVertices;
+// The most a compressed file may inflate to: as much as the loader reads of a
+// file that is not compressed.
+constexpr size_t kMaxInflatedBytes = 64u << 20;
 
-struct PlacedMesh
+// The vertices already appended for the meshes of one frame, found by their
+// floats. Corners are appended one by one, and a corner equal to an earlier one
+// in every element becomes that vertex: one vertex per distinct corner, shared
+// between the material subsets of a mesh and between the meshes of a frame, so
+// that normals computed later do not break at their borders.
+class FrameVertices
 {
-    const aiMesh* mesh;
-    const aiNode* node;
-    aiMatrix4x4 transform;
+public:
+    explicit FrameVertices(const CpuMesh& mesh)
+        : m_set(64, VertexHash{&mesh}, VertexEqual{&mesh})
+    {
+    }
+
+    // The vertex equal to the last one of the mesh, if any, else the last one.
+    uint32_t Find(uint32_t vertex) { return *m_set.insert(vertex).first; }
+    void Clear() { m_set.clear(); }
+
+private:
+    struct VertexHash
+    {
+        const CpuMesh* pMesh;
+        size_t operator()(uint32_t vertex) const
+        {
+            const float* p = pMesh->vertices.data() + size_t(vertex) * pMesh->Stride();
+            return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(p), pMesh->Stride() * sizeof(float)));
+        }
+    };
+    struct VertexEqual
+    {
+        const CpuMesh* pMesh;
+        bool operator()(uint32_t a, uint32_t b) const
+        {
+            const size_t stride = pMesh->Stride();
+            return std::memcmp(pMesh->vertices.data() + a * stride, pMesh->vertices.data() + b * stride,
+                               stride * sizeof(float)) == 0;
+        }
+    };
+
+    std::unordered_set<uint32_t, VertexHash, VertexEqual> m_set;
 };
 
-// The vertices already appended for the parts of one frame, by their floats.
-// assimp splits a mesh with several materials into one part per material, each
-// with its own copy of the corners the parts share, where D3DX keeps one vertex
-// per corner whatever the materials: without this, normals computed later
-// would break at every material border. assimp does not tell those parts from
-// separate meshes of the same frame, whose identical vertices are shared as
-// well; vertices that differ in any element stay apart.
-using FrameVertices = std::unordered_map<std::string, uint32_t>;
-
-// Real hierarchies are a few frames deep; a hostile file could nest them until
-// the recursion below ran out of stack.
-constexpr unsigned kMaxFrameDepth = 256;
-
-// Returns false when the frames nest deeper than kMaxFrameDepth.
-bool CollectPlacedMeshes(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, std::vector<PlacedMesh>& out,
-                         unsigned depth)
+// How one mesh is placed: positions by the frames' transform, normals by its
+// inverse transpose.
+struct Placement
 {
-    if (depth > kMaxFrameDepth)
-        return false;
-    // assimp's matrices multiply column vectors, so the parent goes on the left.
-    const aiMatrix4x4 transform = parent * node.mTransformation;
-    for (unsigned i = 0; i < node.mNumMeshes; ++i)
-    {
-        if (node.mMeshes[i] < scene.mNumMeshes)
-            out.push_back(PlacedMesh{scene.mMeshes[node.mMeshes[i]], &node, transform});
-    }
-    for (unsigned i = 0; i < node.mNumChildren; ++i)
-    {
-        if (!CollectPlacedMeshes(scene, *node.mChildren[i], transform, out, depth + 1))
-            return false;
-    }
-    return true;
+    D3DXMATRIX transform;
+    D3DXMATRIX inverse;
+    bool bInvertible;
+};
+
+Placement PlacementOf(const D3DXMATRIX& transform)
+{
+    Placement placement{transform, transform, false};
+    placement.bInvertible = D3DXMatrixInverse(&placement.inverse, nullptr, &transform) != nullptr;
+    return placement;
 }
 
-// Appends one part, transformed into the space of the root frame, sharing the
-// vertices it has in common with earlier parts of its frame.
-MeshStatus AppendPart(const PlacedMesh& part, FrameVertices& frameVertices, CpuMesh& out)
+// Scaled by the reciprocal of the length: the vertices of the agent mesh have
+// always been normalised this way, and its golden values depend on it.
+D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
 {
-    const aiMesh& mesh = *part.mesh;
-    std::vector<uint32_t> remap(mesh.mNumVertices);
-    aiMatrix3x3 normalTransform(part.transform);
-    normalTransform.Inverse().Transpose();
-    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > 0.0f))
+        return v;
+    const float inverse = 1.0f / length;
+    return D3DXVECTOR3(v.x * inverse, v.y * inverse, v.z * inverse);
+}
+
+D3DXVECTOR3 PlacePosition(const D3DXVECTOR3& p, const D3DXMATRIX& m)
+{
+    D3DXVECTOR3 out;
+    D3DXVec3TransformNormal(&out, &p, &m);
+    return D3DXVECTOR3(out.x + m._41, out.y + m._42, out.z + m._43);
+}
+
+// n times the transpose of the inverse.
+D3DXVECTOR3 PlaceNormal(const D3DXVECTOR3& n, const D3DXMATRIX& inverse)
+{
+    return Unit(D3DXVECTOR3(n.x * inverse._11 + n.y * inverse._12 + n.z * inverse._13,
+                            n.x * inverse._21 + n.y * inverse._22 + n.z * inverse._23,
+                            n.x * inverse._31 + n.y * inverse._32 + n.z * inverse._33));
+}
+
+// Where each face starts in XMesh::faces, in the order the faces are appended:
+// by material, the faces of one material in the file's order.
+std::vector<size_t> FaceStarts(const XMesh& mesh)
+{
+    std::vector<size_t> starts(mesh.faceCount);
+    size_t at = 0;
+    for (size_t& start : starts)
     {
-        const aiVector3D p = part.transform * mesh.mVertices[v];
-        const uint32_t vertex = out.VertexCount();
-        out.vertices.resize(out.vertices.size() + out.Stride(), 0.0f);
-        out.SetVector3(vertex, kMeshPosition, D3DXVECTOR3(p.x, p.y, p.z));
-        if (out.Has(kMeshNormal))
-        {
-            aiVector3D n = normalTransform * mesh.mNormals[v];
-            n.NormalizeSafe();
-            out.SetVector3(vertex, kMeshNormal, D3DXVECTOR3(n.x, n.y, n.z));
-        }
-        if (out.Has(kMeshTexcoord0) && mesh.HasTextureCoords(0))
-        {
-            float* uv = out.Element(vertex, kMeshTexcoord0);
-            uv[0] = mesh.mTextureCoords[0][v].x;
-            uv[1] = mesh.mTextureCoords[0][v].y;
-        }
-        // Every later step does arithmetic on these floats; NaN or infinity from
-        // the file would spread into the whole mesh.
-        for (uint32_t i = 0; i < out.Stride(); ++i)
-        {
-            if (!std::isfinite(out.vertices[size_t(vertex) * out.Stride() + i]))
-                return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
-                                   "vertex " + std::to_string(v) + " of mesh '" + mesh.mName.C_Str() +
-                                       "' holds a value that is not a finite number");
-        }
-        const size_t nFirst = size_t(vertex) * out.Stride();
-        const std::string key(reinterpret_cast<const char*>(&out.vertices[nFirst]), out.Stride() * sizeof(float));
-        const auto [found, bNew] = frameVertices.emplace(key, vertex);
-        if (!bNew)
-            out.vertices.resize(nFirst);
-        remap[v] = found->second;
+        start = at;
+        at += 1 + mesh.faces[at];
     }
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f)
+    if (!mesh.faceMaterials.empty())
     {
-        const aiFace& face = mesh.mFaces[f];
-        for (unsigned c = 0; c < face.mNumIndices; ++c)
+        std::vector<size_t> byMaterial(starts.size());
+        std::vector<uint32_t> order(starts.size());
+        for (uint32_t f = 0; f < order.size(); ++f)
+            order[f] = f;
+        std::stable_sort(order.begin(), order.end(),
+                         [&mesh](uint32_t a, uint32_t b) { return mesh.faceMaterials[a] < mesh.faceMaterials[b]; });
+        for (size_t i = 0; i < order.size(); ++i)
+            byMaterial[i] = starts[order[i]];
+        starts = std::move(byMaterial);
+    }
+    return starts;
+}
+
+std::string NameOf(const XMesh& mesh)
+{
+    return mesh.name.empty() ? std::string("an unnamed mesh") : "mesh '" + mesh.name + "'";
+}
+
+// Appends one corner of a face as a vertex and returns the vertex it became.
+MeshStatus AppendCorner(const XMesh& mesh, size_t at, const Placement& placement, FrameVertices& frameVertices,
+                        CpuMesh& out, uint32_t& vertex)
+{
+    const uint32_t position = mesh.faces[at];
+    vertex = out.VertexCount();
+    out.vertices.resize(out.vertices.size() + out.Stride(), 0.0f);
+    out.SetVector3(vertex, kMeshPosition, PlacePosition(mesh.positions[position], placement.transform));
+    if (out.Has(kMeshNormal))
+        out.SetVector3(vertex, kMeshNormal, PlaceNormal(mesh.normals[mesh.normalFaces[at]], placement.inverse));
+    if (out.Has(kMeshTexcoord0) && !mesh.texcoords.empty())
+    {
+        float* uv = out.Element(vertex, kMeshTexcoord0);
+        uv[0] = mesh.texcoords[2 * size_t(position)];
+        uv[1] = mesh.texcoords[2 * size_t(position) + 1];
+    }
+    // The file's numbers are finite; a transform can still carry them past
+    // the float range, and every later step does arithmetic on them.
+    const size_t first = size_t(vertex) * out.Stride();
+    for (size_t i = first; i < out.vertices.size(); ++i)
+    {
+        if (!std::isfinite(out.vertices[i]))
+            return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
+                               "vertex " + std::to_string(position) + " of " + NameOf(mesh) +
+                                   " is not a finite number once placed by its frames");
+    }
+    const uint32_t found = frameVertices.Find(vertex);
+    if (found != vertex)
+    {
+        out.vertices.resize(first);
+        vertex = found;
+    }
+    return {};
+}
+
+MeshStatus AppendMesh(const XMesh& mesh, const Placement& placement, FrameVertices& frameVertices, CpuMesh& out)
+{
+    if (out.Has(kMeshNormal) && !placement.bInvertible)
+        return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
+                           "the frames of " + NameOf(mesh) + " flatten it, so its normals cannot follow");
+    std::vector<uint32_t> corners;
+    for (size_t start : FaceStarts(mesh))
+    {
+        const uint32_t cornerCount = mesh.faces[start];
+        corners.resize(cornerCount);
+        for (uint32_t c = 0; c < cornerCount; ++c)
         {
-            if (face.mIndices[c] >= mesh.mNumVertices)
-                return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
-                                   "face " + std::to_string(f) + " of mesh '" + mesh.mName.C_Str() + "' uses vertex " +
-                                       std::to_string(face.mIndices[c]) + " of " + std::to_string(mesh.mNumVertices));
+            const MeshStatus status = AppendCorner(mesh, start + 1 + c, placement, frameVertices, out, corners[c]);
+            if (!status.Ok())
+                return status;
         }
-        // A polygon of the file becomes a fan of triangles around its first
-        // corner, keeping its winding; points and lines are not drawn.
-        for (unsigned c = 2; c < face.mNumIndices; ++c)
+        // A fan around the first corner keeps the polygon's winding; points
+        // and lines are not drawn.
+        for (uint32_t c = 2; c < cornerCount; ++c)
         {
-            for (unsigned corner : {0u, c - 1, c})
-                out.indices.push_back(remap[face.mIndices[corner]]);
+            for (uint32_t corner : {0u, c - 1, c})
+                out.indices.push_back(corners[corner]);
         }
     }
     return {};
 }
 
-MeshStatus MeshFromScene(const aiScene& scene, const std::string& name, CpuMesh& out)
+uint32_t LayoutOf(const XScene& scene)
 {
-    std::vector<PlacedMesh> parts;
-    if (scene.mRootNode && !CollectPlacedMeshes(scene, *scene.mRootNode, aiMatrix4x4(), parts, 0))
-        return MeshFailure(MeshErrorCode::InvalidData, name,
-                           "frames nest deeper than " + std::to_string(kMaxFrameDepth) + " levels");
-    if (parts.empty())
-        return MeshFailure(MeshErrorCode::NoMesh, name, "the file holds no mesh");
+    bool bEveryMeshHasNormals = true;
+    bool bAnyMeshHasTexcoords = false;
+    for (const XMesh& mesh : scene.meshes)
+    {
+        bEveryMeshHasNormals = bEveryMeshHasNormals && !mesh.normalFaces.empty();
+        bAnyMeshHasTexcoords = bAnyMeshHasTexcoords || !mesh.texcoords.empty();
+    }
+    // A mesh without texture coordinates gets (0, 0), as a merge of vertex
+    // formats would give it; a mesh without normals makes all of them computed.
+    return kMeshPosition | (bEveryMeshHasNormals ? uint32_t(kMeshNormal) : 0u) |
+           (bAnyMeshHasTexcoords ? uint32_t(kMeshTexcoord0) : 0u);
+}
 
+MeshStatus MeshFromScene(const XScene& scene, const std::string& name, CpuMesh& out)
+{
+    if (scene.meshes.empty())
+        return MeshFailure(MeshErrorCode::NoMesh, name, "the file holds no mesh");
     CpuMesh mesh;
     mesh.sourceName = name;
-    bool everyPartHasNormals = true;
-    bool anyPartHasTexcoords = false;
-    for (const PlacedMesh& part : parts)
+    mesh.layout = LayoutOf(scene);
+
+    // Meshes go frame by frame, in the order the frames open: a frame's own
+    // meshes before those of its children.
+    std::vector<uint32_t> order(scene.meshes.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&scene](uint32_t a, uint32_t b) { return scene.meshes[a].frame < scene.meshes[b].frame; });
+
+    // The accumulated transforms of the frames from the root to the current one.
+    std::vector<std::pair<uint32_t, D3DXMATRIX>> path;
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    path.emplace_back(0, identity);
+    FrameVertices frameVertices(mesh);
+    size_t next = 0;
+    for (uint32_t frame = 0; frame < scene.frames.size() && next < order.size(); ++frame)
     {
-        everyPartHasNormals = everyPartHasNormals && part.mesh->HasNormals();
-        anyPartHasTexcoords = anyPartHasTexcoords || part.mesh->HasTextureCoords(0);
-    }
-    // A part without texture coordinates gets (0, 0), as a merge of vertex
-    // formats would give it; a part without normals makes all of them computed.
-    mesh.layout = kMeshPosition | (everyPartHasNormals ? uint32_t(kMeshNormal) : 0u) |
-                  (anyPartHasTexcoords ? uint32_t(kMeshTexcoord0) : 0u);
-    FrameVertices frameVertices;
-    for (size_t i = 0; i < parts.size(); ++i)
-    {
-        // CollectPlacedMeshes lists the parts of one frame one after another.
-        if (i > 0 && parts[i].node != parts[i - 1].node)
-            frameVertices.clear();
-        const MeshStatus status = AppendPart(parts[i], frameVertices, mesh);
-        if (!status.Ok())
-            return status;
+        if (frame > 0)
+        {
+            const XFrame& node = scene.frames[frame];
+            while (path.back().first != node.parent)
+                path.pop_back();
+            D3DXMATRIX transform = path.back().second;
+            if (node.transform != kNoTransform)
+                D3DXMatrixMultiply(&transform, &scene.transforms[node.transform], &path.back().second);
+            path.emplace_back(frame, transform);
+        }
+        if (scene.meshes[order[next]].frame != frame)
+            continue;
+        const Placement placement = PlacementOf(path.back().second);
+        frameVertices.Clear();
+        for (; next < order.size() && scene.meshes[order[next]].frame == frame; ++next)
+        {
+            const MeshStatus status = AppendMesh(scene.meshes[order[next]], placement, frameVertices, mesh);
+            if (!status.Ok())
+                return status;
+        }
     }
     if (mesh.indices.empty())
         return MeshFailure(MeshErrorCode::NoFaces, name, "the file's meshes have no triangles");
@@ -163,9 +266,14 @@ MeshStatus MeshFromScene(const aiScene& scene, const std::string& name, CpuMesh&
     return {};
 }
 
-MeshStatus ParseFailure(const std::string& name, const Assimp::Importer& importer)
+MeshStatus ReadScene(const XFileHeader& header, std::string_view body, const std::string& name, XScene& scene)
 {
-    return MeshFailure(MeshErrorCode::ParseFailed, name, std::string("cannot parse the .x file: ") + importer.GetErrorString());
+    std::unique_ptr<XTokenStream> pTokens;
+    if (header.bBinary)
+        pTokens = std::make_unique<XBinaryTokens>(body, header.floatBytes);
+    else
+        pTokens = std::make_unique<XTextTokens>(body);
+    return ReadXScene(*pTokens, name, scene);
 }
 
 } // namespace
@@ -175,18 +283,32 @@ MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return MeshFailure(MeshErrorCode::FileNotFound, path, "file not found");
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path, kImportFlags);
-    if (!scene)
-        return ParseFailure(path, importer);
-    return MeshFromScene(*scene, path, out);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof())
+        return MeshFailure(MeshErrorCode::FileNotFound, path, "the file cannot be read");
+    return LoadMeshFromXMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, out);
 }
 
 MeshStatus LoadMeshFromXMemory(const uint8_t* data, size_t size, const std::string& name, CpuMesh& out)
 {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFileFromMemory(data, size, kImportFlags, "x");
-    if (!scene)
-        return ParseFailure(name, importer);
-    return MeshFromScene(*scene, name, out);
+    XFileHeader header;
+    const std::string headerError = ReadXFileHeader(data, size, header);
+    if (!headerError.empty())
+        return MeshFailure(MeshErrorCode::ParseFailed, name, "cannot parse the .x file: " + headerError);
+    std::string_view body(reinterpret_cast<const char*>(data) + kXHeaderBytes, size - kXHeaderBytes);
+    std::string inflated;
+    if (header.bCompressed)
+    {
+        const std::string inflateError =
+            InflateMsZip(data + kXHeaderBytes, size - kXHeaderBytes, kMaxInflatedBytes, inflated);
+        if (!inflateError.empty())
+            return MeshFailure(MeshErrorCode::ParseFailed, name, "cannot parse the .x file: " + inflateError);
+        body = inflated;
+    }
+    XScene scene;
+    const MeshStatus status = ReadScene(header, body, name, scene);
+    if (!status.Ok())
+        return status;
+    return MeshFromScene(scene, name, out);
 }

@@ -1,9 +1,11 @@
-// Loading DirectX .x files (text or binary) into a CpuMesh through assimp. Every
-// mesh of the frame hierarchy is placed by its frame's accumulated transform and
-// the parts are joined into one mesh; materials and subsets are ignored, since
-// the whole mesh is drawn with one call. Positions and the first texture
-// coordinates are kept, and normals when every part of the file has them.
-// Polygons become fans of triangles around their first corner.
+// Loading DirectX .x files into a CpuMesh: text, binary and their MSZIP-
+// compressed forms, with 32- or 64-bit floats. Every mesh of the frame hierarchy
+// is placed by its frame's accumulated transform and the meshes are joined into
+// one; materials and subsets are ignored, since the whole mesh is drawn with one
+// call. Positions and the first texture coordinates are kept, and normals when
+// every mesh of the file has them. Polygons become fans of triangles around
+// their first corner. Nothing in the file is trusted: a bad file gives a status
+// whose message names the file, the line or byte and the reason.
 #pragma once
 
 #include "platform/d3dx9/mesh_cpu.h"

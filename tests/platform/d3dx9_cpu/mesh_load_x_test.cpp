@@ -27,8 +27,7 @@ TEST(LoadMeshFromX, CubeWithoutNormalsHasPositionsOnlyAndTwelveTriangles)
     EXPECT_EQ(mesh.VertexCount(), 8u);
     EXPECT_EQ(mesh.FaceCount(), 12u);
     EXPECT_EQ(mesh.sourceName, path);
-    // Positions come through as written: the left-handed conversion undoes
-    // assimp's flip of z.
+    // Positions come through as written: nothing is flipped.
     for (uint32_t v = 0; v < mesh.VertexCount(); ++v)
     {
         const D3DXVECTOR3 p = mesh.Vector3(v, kMeshPosition);
@@ -69,8 +68,7 @@ TEST(LoadMeshFromX, FacesKeepTheFileWinding)
 
 TEST(LoadMeshFromX, PolygonsBecomeFansAndFacesWithoutCornersAreSkipped)
 {
-    // A pentagon, a face with no indices (once fatal inside assimp's own
-    // triangulation) and a line.
+    // A pentagon, a face with no indices and a line.
     const CpuMesh mesh = LoadFromText("xof 0303txt 0032\nMesh P {\n 5;\n"
                                       " 0.0;2.0;0.0;, 2.0;1.0;0.0;, 1.0;0.0;0.0;, -1.0;0.0;0.0;, -2.0;1.0;0.0;;\n"
                                       " 3;\n 5;0,1,2,3,4;, 0;, 2;0,1;;\n}\n");
@@ -126,7 +124,7 @@ TEST(LoadMeshFromX, FailuresNameTheFileAndTheReason)
          MeshErrorCode::NoMesh, "the file holds no mesh"},
         {"lines-only.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n 1;\n 2;0,1;;\n}\n",
          MeshErrorCode::NoFaces, "the file's meshes have no triangles"},
-        // assimp drops a mesh without faces, so the file has none left.
+        // A mesh without faces is dropped, so the file has none left.
         {"no-faces.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n 0;\n}\n",
          MeshErrorCode::NoMesh, "the file holds no mesh"},
     };
@@ -138,7 +136,7 @@ TEST(LoadMeshFromX, FailuresNameTheFileAndTheReason)
         const MeshStatus status = LoadMeshFromXFile(path, mesh);
         EXPECT_EQ(status.code, c.code);
         EXPECT_EQ(status.message.rfind(path + ": " + c.messagePart, 0), 0u) << status.message;
-        // assimp's own words follow the prefix.
+        // The place and the reason follow the prefix.
         if (c.code == MeshErrorCode::ParseFailed)
         {
             EXPECT_GT(status.message.size(), path.size() + 2 + std::strlen(c.messagePart)) << status.message;
