@@ -26,21 +26,25 @@ private:
     bool ReadTextureCoords(XMesh& mesh);
     bool ReadMaterialList(XMesh& mesh);
     // Reads a face list: per face its corner count and corners below `limit`.
-    // `shape`, when given, is a face list the new one must match corner for corner.
-    bool ReadFaces(const XMesh& mesh, const char* szWhat, uint32_t limit, const std::vector<uint32_t>* pShape,
+    // `pShape`, when given, is a face list the new one must match corner for
+    // corner. `what` names the list in messages.
+    bool ReadFaces(const XMesh& mesh, const std::string& what, uint32_t limit, const std::vector<uint32_t>* pShape,
                    uint32_t& faceCount, std::vector<uint32_t>& out);
-    bool ReadVectors(const XMesh& mesh, const char* szWhat, std::vector<D3DXVECTOR3>& out);
-    bool ReadCount(const XMesh& mesh, const char* szWhat, uint32_t numbersEach, bool bFloats, uint32_t& count);
+    bool ReadVectors(const std::string& what, std::vector<D3DXVECTOR3>& out);
+    // Reads a count of items of `numbersEach` numbers and checks that the rest
+    // of the file can hold them.
+    bool ReadCount(const std::string& what, uint32_t numbersEach, bool bFloats, uint32_t& count);
 
     bool StreamFailed();
     // A failure of the file's syntax or length, at the stream's place.
     bool Unparsable(const std::string& reason);
     // A failure of what the file says, at the stream's place.
     bool Invalid(const std::string& reason);
-    static std::string Of(const XMesh& mesh)
+    static std::string Named(const XMesh& mesh)
     {
-        return mesh.name.empty() ? std::string(" of an unnamed mesh") : " of mesh '" + mesh.name + "'";
+        return mesh.name.empty() ? std::string("an unnamed mesh") : "mesh '" + mesh.name + "'";
     }
+    static std::string Of(const XMesh& mesh) { return " of " + Named(mesh); }
 
     XTokenStream& m_tokens;
     const std::string& m_name;
@@ -107,20 +111,19 @@ bool SceneReader::CloseObject(const std::string& type)
     return !StreamFailed();
 }
 
-bool SceneReader::ReadCount(const XMesh& mesh, const char* szWhat, uint32_t numbersEach, bool bFloats, uint32_t& count)
+bool SceneReader::ReadCount(const std::string& what, uint32_t numbersEach, bool bFloats, uint32_t& count)
 {
     if (!m_tokens.TakeInteger(count))
         return !StreamFailed();
     if (!m_tokens.CanHold(uint64_t(count) * numbersEach, bFloats))
-        return Unparsable(std::string(szWhat) + Of(mesh) + " counts " + std::to_string(count) +
-                          ", more than the rest of the file holds");
+        return Unparsable(what + " count " + std::to_string(count) + ", more than the rest of the file holds");
     return true;
 }
 
-bool SceneReader::ReadVectors(const XMesh& mesh, const char* szWhat, std::vector<D3DXVECTOR3>& out)
+bool SceneReader::ReadVectors(const std::string& what, std::vector<D3DXVECTOR3>& out)
 {
     uint32_t count = 0;
-    if (!ReadCount(mesh, szWhat, 3, true, count))
+    if (!ReadCount(what, 3, true, count))
         return false;
     out.resize(count);
     for (D3DXVECTOR3& v : out)
@@ -131,24 +134,24 @@ bool SceneReader::ReadVectors(const XMesh& mesh, const char* szWhat, std::vector
     return true;
 }
 
-bool SceneReader::ReadFaces(const XMesh& mesh, const char* szWhat, uint32_t limit, const std::vector<uint32_t>* pShape,
+bool SceneReader::ReadFaces(const XMesh& mesh, const std::string& what, uint32_t limit, const std::vector<uint32_t>* pShape,
                             uint32_t& faceCount, std::vector<uint32_t>& out)
 {
-    if (!ReadCount(mesh, szWhat, 1, false, faceCount))
+    if (!ReadCount("the faces of " + what, 1, false, faceCount))
         return false;
     if (pShape && faceCount != mesh.faceCount)
-        return Invalid(std::string(szWhat) + Of(mesh) + " lists " + std::to_string(faceCount) + " faces for its " +
-                       std::to_string(mesh.faceCount));
+        return Invalid("the faces of " + what + " are " + std::to_string(faceCount) + " for its " + std::to_string(mesh.faceCount) + " faces");
     out.clear();
     for (uint32_t f = 0; f < faceCount; ++f)
     {
+        const std::string face = "face " + std::to_string(f) + " of " + what;
         uint32_t corners = 0;
-        if (!ReadCount(mesh, szWhat, 1, false, corners))
+        if (!ReadCount("the corners of " + face, 1, false, corners))
             return false;
         const size_t shapeAt = out.size();
         if (pShape && (*pShape)[shapeAt] != corners)
-            return Invalid(std::string(szWhat) + Of(mesh) + ": face " + std::to_string(f) + " has " +
-                           std::to_string(corners) + " corners, the mesh's has " + std::to_string((*pShape)[shapeAt]));
+            return Invalid(face + " has " + std::to_string(corners) + " corners, the mesh's has " +
+                           std::to_string((*pShape)[shapeAt]));
         out.push_back(corners);
         for (uint32_t c = 0; c < corners; ++c)
         {
@@ -156,8 +159,7 @@ bool SceneReader::ReadFaces(const XMesh& mesh, const char* szWhat, uint32_t limi
             if (!m_tokens.TakeInteger(index))
                 return !StreamFailed();
             if (index >= limit)
-                return Invalid(std::string(szWhat) + Of(mesh) + ": face " + std::to_string(f) + " uses " +
-                               std::to_string(index) + " of " + std::to_string(limit));
+                return Invalid(face + " uses " + std::to_string(index) + " of " + std::to_string(limit));
             out.push_back(index);
         }
     }
@@ -167,18 +169,19 @@ bool SceneReader::ReadFaces(const XMesh& mesh, const char* szWhat, uint32_t limi
 bool SceneReader::ReadNormals(XMesh& mesh)
 {
     uint32_t faceCount = 0;
-    return ReadVectors(mesh, "MeshNormals", mesh.normals) &&
-           ReadFaces(mesh, "MeshNormals", uint32_t(mesh.normals.size()), &mesh.faces, faceCount, mesh.normalFaces) &&
+    return ReadVectors("the normals" + Of(mesh), mesh.normals) &&
+           ReadFaces(mesh, "the normals" + Of(mesh), uint32_t(mesh.normals.size()), &mesh.faces, faceCount,
+                     mesh.normalFaces) &&
            CloseObject("MeshNormals");
 }
 
 bool SceneReader::ReadTextureCoords(XMesh& mesh)
 {
     uint32_t count = 0;
-    if (!ReadCount(mesh, "MeshTextureCoords", 2, true, count))
+    if (!ReadCount("the texture coordinates" + Of(mesh), 2, true, count))
         return false;
     if (count != mesh.positions.size())
-        return Invalid("MeshTextureCoords" + Of(mesh) + " gives " + std::to_string(count) + " coordinates for its " +
+        return Invalid("the texture coordinates" + Of(mesh) + " are " + std::to_string(count) + " for its " +
                        std::to_string(mesh.positions.size()) + " vertices");
     mesh.texcoords.resize(size_t(count) * 2);
     for (float& value : mesh.texcoords)
@@ -191,24 +194,23 @@ bool SceneReader::ReadTextureCoords(XMesh& mesh)
 
 bool SceneReader::ReadMaterialList(XMesh& mesh)
 {
+    const std::string what = "the face materials" + Of(mesh);
     uint32_t materialCount = 0;
     uint32_t count = 0;
     if (!m_tokens.TakeInteger(materialCount))
         return !StreamFailed();
-    if (!ReadCount(mesh, "MeshMaterialList", 1, false, count))
+    if (!ReadCount(what, 1, false, count))
         return false;
     // One index stands for every face.
     if (count != mesh.faceCount && count != 1)
-        return Invalid("MeshMaterialList" + Of(mesh) + " gives " + std::to_string(count) + " face materials for its " +
-                       std::to_string(mesh.faceCount) + " faces");
+        return Invalid(what + " are " + std::to_string(count) + " for its " + std::to_string(mesh.faceCount) + " faces");
     mesh.faceMaterials.resize(count);
     for (uint32_t& material : mesh.faceMaterials)
     {
         if (!m_tokens.TakeInteger(material))
             return !StreamFailed();
         if (material >= materialCount)
-            return Invalid("MeshMaterialList" + Of(mesh) + " uses material " + std::to_string(material) + " of " +
-                           std::to_string(materialCount));
+            return Invalid(what + " use material " + std::to_string(material) + " of " + std::to_string(materialCount));
     }
     if (count != mesh.faceCount)
         mesh.faceMaterials.clear();
@@ -244,8 +246,8 @@ bool SceneReader::ReadMeshChild(XMesh& mesh)
 bool SceneReader::ReadMesh(XMesh& mesh)
 {
     uint32_t faceCount = 0;
-    if (!ReadVectors(mesh, "Mesh", mesh.positions) ||
-        !ReadFaces(mesh, "Mesh", uint32_t(mesh.positions.size()), nullptr, faceCount, mesh.faces))
+    if (!ReadVectors("the positions" + Of(mesh), mesh.positions) ||
+        !ReadFaces(mesh, Named(mesh), uint32_t(mesh.positions.size()), nullptr, faceCount, mesh.faces))
         return false;
     mesh.faceCount = faceCount;
     for (;;)
