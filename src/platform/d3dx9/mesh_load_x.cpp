@@ -80,17 +80,6 @@ Placement PlacementOf(const D3DXMATRIX& transform)
     return placement;
 }
 
-// Scaled by the reciprocal of the length: the vertices of the agent mesh have
-// always been normalised this way, and its golden values depend on it.
-D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > 0.0f))
-        return v;
-    const float inverse = 1.0f / length;
-    return D3DXVECTOR3(v.x * inverse, v.y * inverse, v.z * inverse);
-}
-
 D3DXVECTOR3 PlacePosition(const D3DXVECTOR3& p, const D3DXMATRIX& m)
 {
     D3DXVECTOR3 out;
@@ -98,12 +87,13 @@ D3DXVECTOR3 PlacePosition(const D3DXVECTOR3& p, const D3DXMATRIX& m)
     return D3DXVECTOR3(out.x + m._41, out.y + m._42, out.z + m._43);
 }
 
-// n times the transpose of the inverse.
+// n times the transpose of the inverse, made unit length again.
 D3DXVECTOR3 PlaceNormal(const D3DXVECTOR3& n, const D3DXMATRIX& inverse)
 {
-    return Unit(D3DXVECTOR3(n.x * inverse._11 + n.y * inverse._12 + n.z * inverse._13,
-                            n.x * inverse._21 + n.y * inverse._22 + n.z * inverse._23,
-                            n.x * inverse._31 + n.y * inverse._32 + n.z * inverse._33));
+    D3DXVECTOR3 out(n.x * inverse._11 + n.y * inverse._12 + n.z * inverse._13,
+                    n.x * inverse._21 + n.y * inverse._22 + n.z * inverse._23,
+                    n.x * inverse._31 + n.y * inverse._32 + n.z * inverse._33);
+    return *D3DXVec3Normalize(&out, &out);
 }
 
 // Where each face starts in XMesh::faces, in the order the faces are appended:

@@ -13,7 +13,9 @@ constexpr size_t kTotalBytes = 4;
 constexpr size_t kBlockHeaderBytes = 6;
 constexpr size_t kSignatureBytes = 2;
 constexpr uint32_t kMaxBlockBytes = 0xFFFF;
-// Deflate refers back at most 32 KB: no more of the previous block is needed.
+// Deflate refers back at most 32 KB. A block is compressed against the
+// previous one; the last 32 KB of the output end with that block, and a
+// reference back into it finds the same bytes in either.
 constexpr size_t kMaxDictionaryBytes = 32768;
 
 uint32_t ReadLittleEndian(const uint8_t* data, size_t bytes)
@@ -67,7 +69,6 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
         return "zlib cannot start inflating";
     z_stream& stream = inflater.Stream();
     std::string inflated;
-    size_t previous = 0; // where the previous block's output starts in `inflated`
     size_t pos = kTotalBytes;
     while (pos < size)
     {
@@ -85,7 +86,7 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
         const size_t start = inflated.size();
         if (inflateReset(&stream) != Z_OK)
             return AtByte(pos, "zlib cannot restart for a block");
-        const size_t dictionaryBytes = std::min(start - previous, kMaxDictionaryBytes);
+        const size_t dictionaryBytes = std::min(start, kMaxDictionaryBytes);
         if (dictionaryBytes > 0 &&
             inflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(inflated.data() + start - dictionaryBytes),
                                  uInt(dictionaryBytes)) != Z_OK)
@@ -104,7 +105,6 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
         if (stream.avail_out != 0)
             return AtByte(pos, "a compressed block inflates to fewer than its declared " + std::to_string(blockInflated) +
                                    " bytes");
-        previous = start;
         pos += 4 + blockBytes;
     }
     // Writers differ on whether the total counts the 16-byte header.

@@ -98,16 +98,17 @@ std::vector<GoodCase> GoodCases()
     return {
         {"plain mesh", [](XFileWriter& x) { Triangle(x, "T").Close(); }, kMeshPosition,
          {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3},
-        {"frame tree with transforms accumulated down the tree",
+        {"frame tree with transforms accumulated down the tree, the child's first",
          [](XFileWriter& x) {
-             x.Open("Frame", "Root");
-             Transform(x, 0, 1, 0);
+             // Root turns +x to +y and moves up by 1; Child moves by (10, 0, 5).
+             x.Open("Frame", "Root").Open("FrameTransformMatrix");
+             x.Floats({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1}).Close();
              x.Open("Frame", "Child");
              Transform(x, 10, 0, 5);
              Triangle(x, "B").Close();
              x.Close().Close();
          },
-         kMeshPosition, {10, 1, 5, 11, 1, 5, 10, 2, 5}, {0, 1, 2}, 3},
+         kMeshPosition, {0, 11, 5, 0, 12, 5, -1, 11, 5}, {0, 1, 2}, 3},
         {"rows of the matrix are applied to row vectors",
          [](XFileWriter& x) {
              // A quarter turn about z that takes +x to +y, then a move along x.
@@ -345,13 +346,13 @@ std::vector<BadCase> BadCases()
     constexpr auto kInvalid = MeshErrorCode::InvalidData;
     return {
         {"a face uses a vertex past the positions",
-         [](XFileWriter& x) { x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 5}).Close(); },
-         kInvalid, "face 0 of mesh 'M' uses 5 of 3"},
+         [](XFileWriter& x) { x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 3}).Close(); },
+         kInvalid, "face 0 of mesh 'M' uses 3 of 3"},
         {"a normal face uses a normal past the normals",
          [](XFileWriter& x) {
-             Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 0, 3, 0, 5, 0}).Close().Close();
+             Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 0, 3, 0, 1, 0}).Close().Close();
          },
-         kInvalid, "face 1 of the normals of mesh 'Q' uses 5 of 1"},
+         kInvalid, "face 1 of the normals of mesh 'Q' uses 1 of 1"},
         {"a normal face index of 100,000,000",
          [](XFileWriter& x) {
              Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 100000000, 3, 0, 0, 0}).Close().Close();
