@@ -40,7 +40,7 @@ std::string ReadXFileHeader(const uint8_t* data, size_t size, XFileHeader& out)
     if (size < kXHeaderBytes)
         return "the file is shorter than the 16-byte .x header";
     if (!FieldIs(data, "xof "))
-        return "not a .x file: it does not start with 'xof '";
+        return "the file is not an XFile: it does not start with 'xof '";
     if (!IsDigits(data + 4))
         return "the header's version " + Shown(data + 4) + " is not four digits";
     const uint8_t* format = data + 8;

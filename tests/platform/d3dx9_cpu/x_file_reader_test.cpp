@@ -577,7 +577,7 @@ TEST(XFileReader, HeadersThatAreNotOursAreRefused)
     } cases[] = {
         {"", "the file is empty"},
         {"xof 0303txt", "the file is shorter than the 16-byte .x header"},
-        {"this is not a .x file", "not a .x file: it does not start with 'xof '"},
+        {"this is not a .x file", "the file is not an XFile: it does not start with 'xof '"},
         {"xof 03a3txt 0032 Mesh", "the header's version '03a3' is not four digits"},
         {"xof 0303zip 0032 Mesh", "the header's encoding 'zip ' is none of"},
         {"xof 0303txt 0016 Mesh", "the header's float size '0016' is neither '0032' nor '0064'"},
