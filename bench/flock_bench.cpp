@@ -1,64 +1,58 @@
-// The flock's step and build, swept over agent counts in groups of ten, beside a
-// structure-of-arrays loop of the same arithmetic as the yardstick.
+// The flock's step on 1, 2, 4, ... workers over agent counts in groups of ten,
+// beside today's walk of the tree on one thread and a structure-of-arrays loop
+// of the same arithmetic as yardsticks; and the flock's build.
+#include "bench_flock.h"
 #include "soa_baseline.h"
 
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
 #include "foundation/DebugDraw.h"
+#include "foundation/WorkerPool.h"
 #include "platform/win32/crt_random.h"
-
-#include <benchmark/benchmark.h>
-
-#include <functional>
 
 namespace {
 
-constexpr int kGroupSize = 10;
+const std::vector<int64_t> kAgentCounts = {10000, 100000, 1000000, 10000000};
 
-size_t CountEntities(const FlockEntity* pEntity)
+// The root's own recursive Update: the step as it is defined, on the calling thread.
+void Walk(benchmark::State& state)
 {
-    const FlockGroup* pGroup = dynamic_cast<const FlockGroup*>(pEntity);
-    size_t nCount = 1;
-    if (pGroup)
-        for (const FlockEntity* pChild : pGroup->m_Children)
-            nCount += CountEntities(pChild);
-    return nCount;
-}
-
-void ReportPerEntityStep(benchmark::State& state, size_t nAgents, size_t nEntities)
-{
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * nAgents));
-    state.counters["per_entity_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * nEntities), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    FlockGroup* pRoot = BenchFlock(state, static_cast<int>(state.range(0)));
+    if (!pRoot)
+        return;
+    FlockEntityList noSiblings;
+    for (auto _ : state)
+    {
+        pRoot->Update(1.0f / 60.0f, nullptr, &noSiblings);
+        benchmark::ClobberMemory();
+    }
+    ReportSteps(state, g_Agents.size(), 1);
 }
 
 void Step(benchmark::State& state)
 {
-    DebugDraw debugDraw;
-    crt_srand(1);
-    if (BuildFlock(static_cast<int32_t>(state.range(0)), kGroupSize) != FlockBuildResult::Built)
-    {
-        state.SkipWithError("the flock could not be built");
+    FlockGroup* pRoot = BenchFlock(state, static_cast<int>(state.range(0)));
+    if (!pRoot)
         return;
-    }
-    const size_t nEntities = CountEntities(g_pFlockRoot);
+    WorkerPool workers(static_cast<int>(state.range(1)));
+    FlockStepper stepper(pRoot, workers);
     FlockEntityList noSiblings;
     for (auto _ : state)
     {
-        g_pFlockRoot->Update(1.0f / 60.0f, nullptr, &noSiblings);
+        stepper.Step(1.0f / 60.0f, &noSiblings);
         benchmark::ClobberMemory();
     }
-    ReportPerEntityStep(state, g_Agents.size(), nEntities);
-    DestroyFlock();
+    ReportSteps(state, g_Agents.size(), workers.WorkerCount());
 }
 
 void Build(benchmark::State& state)
 {
     DebugDraw debugDraw;
+    DestroyFlock();
     for (auto _ : state)
     {
         crt_srand(1);
-        if (BuildFlock(static_cast<int32_t>(state.range(0)), kGroupSize) != FlockBuildResult::Built)
+        if (BuildFlock(static_cast<int32_t>(state.range(0)), kBenchGroupSize) != FlockBuildResult::Built)
         {
             state.SkipWithError("the flock could not be built");
             return;
@@ -73,18 +67,21 @@ void Build(benchmark::State& state)
 void SoaBaselineStep(benchmark::State& state)
 {
     const size_t nAgents = static_cast<size_t>(state.range(0));
-    SoaFlock flock(nAgents, kGroupSize);
+    SoaFlock flock(nAgents, kBenchGroupSize);
     for (auto _ : state)
     {
         flock.Step(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(flock.Checksum());
-    ReportPerEntityStep(state, nAgents, nAgents);
+    ReportSteps(state, nAgents, 1);
 }
 
 }  // namespace
 
-BENCHMARK(Step)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoaBaselineStep)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Build)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Walk)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Step)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SoaBaselineStep)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Build)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

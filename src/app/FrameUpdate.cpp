@@ -105,7 +105,8 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
         g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings);
 
     const size_t nInstances = std::min(g_Agents.size(), static_cast<size_t>(g_nInstanceCapacity));
-    g_pWorkerPool->ForEachRange(nInstances, kAgentsPerFillPiece, FillInstances);
+    static WorkerPool::Affinity s_FillAffinity;
+    g_pWorkerPool->ForEachRange(nInstances, kAgentsPerFillPiece, s_FillAffinity, FillInstances);
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

@@ -7,9 +7,9 @@ namespace {
 
 constexpr uint64_t kDrawsPerEntity = 3;
 
-// About this many children per piece of work: enough to outweigh handing the
-// piece to a worker, few enough that every worker gets its share.
-constexpr size_t kChildrenPerPiece = 512;
+// Lists of a level per range handed to a worker: a list of groups is a few
+// microseconds of work.
+constexpr size_t kListsPerRange = 32;
 
 // Where the step's generator stands before entity number nPreorder draws.
 CrtRandJump JumpToEntity(uint64_t nPreorder)
@@ -19,37 +19,48 @@ CrtRandJump JumpToEntity(uint64_t nPreorder)
 
 }  // namespace
 
-FlockStepper::FlockStepper(FlockGroup* pRoot, WorkerPool& workers) : m_pRoot(pRoot), m_Workers(workers)
+FlockStepper::FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEntitiesPerPiece)
+    : m_pRoot(pRoot), m_Workers(workers)
 {
     if (m_Workers.WorkerCount() == 1)
         return;
     try
     {
-        MakeSchedule();
+        MakeSchedule(nEntitiesPerPiece);
+        m_bParallel = !m_Lists.empty();
     }
     catch (const std::bad_alloc&)
     {
         // The walk needs no schedule: every step falls back to it.
-        m_Levels = {};
+        m_Lists = {};
         m_ChildJumps = {};
+        m_Pieces = {};
+        m_Levels.clear();
     }
 }
 
-void FlockStepper::MakeSchedule()
+void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
 {
     // The depth-first walk of Update, without recursion: each open group keeps
     // the walk's place among its children and what its list has learnt so far.
+    constexpr int kNoLevel = -1;
     struct OpenGroup
     {
+        OpenGroup(FlockGroup* pOpened, uint32_t nFirstListBelow) : pGroup(pOpened), nFirstBelow(nFirstListBelow) {}
+
         FlockGroup* pGroup;
-        size_t nNextChild;
-        size_t nListLevel;
-        size_t nGroupChildren;
+        size_t nNextChild = 0;
+        uint64_t nEntitiesBelow = 0;
+        uint32_t nFirstBelow;
+        size_t nGroupChildren = 0;
+        int nHighestChildLevel = kNoLevel;  // among the children's lists that are not pieces
         std::vector<uint64_t> childPreorders;
+        std::vector<uint32_t> smallChildLists;  // the children's lists that are pieces
     };
     std::vector<OpenGroup> open;
+    std::vector<std::vector<uint32_t>> levelLists;
     uint64_t nNextPreorder = 1;  // the root is entity 0
-    open.push_back(OpenGroup{m_pRoot, 0, 0, 0, {}});
+    open.emplace_back(m_pRoot, 0);
 
     while (!open.empty())
     {
@@ -62,17 +73,22 @@ void FlockStepper::MakeSchedule()
             if (FlockGroup* pGroup = dynamic_cast<FlockGroup*>(pChild))
             {
                 ++top.nGroupChildren;
-                open.push_back(OpenGroup{pGroup, 0, 0, 0, {}});
+                open.emplace_back(pGroup, static_cast<uint32_t>(m_Lists.size()));
             }
             continue;
         }
 
         OpenGroup done = std::move(top);
         open.pop_back();
+        done.nEntitiesBelow += done.childPreorders.size();
+        OpenGroup* pParent = open.empty() ? nullptr : &open.back();
+        if (pParent)
+            pParent->nEntitiesBelow += done.nEntitiesBelow;
         if (done.childPreorders.empty())
             continue;
 
-        SiblingList list{done.pGroup, JumpToEntity(done.childPreorders.front()), 0, ListKind::Agents};
+        const uint32_t nList = static_cast<uint32_t>(m_Lists.size());
+        SiblingList list{done.pGroup, JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow, ListKind::Agents};
         if (done.nGroupChildren != 0)
         {
             list.kind = done.nGroupChildren == done.childPreorders.size() ? ListKind::Groups : ListKind::Mixed;
@@ -80,22 +96,32 @@ void FlockStepper::MakeSchedule()
             for (uint64_t nPreorder : done.childPreorders)
                 m_ChildJumps.push_back(JumpToEntity(nPreorder));
         }
-        if (m_Levels.size() <= done.nListLevel)
-            m_Levels.resize(done.nListLevel + 1);
-        m_Levels[done.nListLevel].lists.push_back(list);
+        m_Lists.push_back(list);
 
-        if (!open.empty())
-            open.back().nListLevel = std::max(open.back().nListLevel, done.nListLevel + 1);
+        if (done.nEntitiesBelow < nEntitiesPerPiece)
+        {
+            // A piece, unless its parent's subtree is small as well and takes it in.
+            if (pParent)
+                pParent->smallChildLists.push_back(nList);
+            else
+                m_Pieces.push_back(nList);
+            continue;
+        }
+        // Too large for one piece: the small subtrees below become pieces, and
+        // this list steps on the level after its highest child list.
+        m_Pieces.insert(m_Pieces.end(), done.smallChildLists.begin(), done.smallChildLists.end());
+        const size_t nLevel = static_cast<size_t>(done.nHighestChildLevel + 1);
+        if (levelLists.size() <= nLevel)
+            levelLists.resize(nLevel + 1);
+        levelLists[nLevel].push_back(nList);
+        if (pParent)
+            pParent->nHighestChildLevel = std::max(pParent->nHighestChildLevel, static_cast<int>(nLevel));
     }
 
-    for (Level& level : m_Levels)
-    {
-        size_t nChildren = 0;
-        for (const SiblingList& list : level.lists)
-            nChildren += list.pParent->m_Children.size();
-        const size_t nPerList = std::max<size_t>(1, nChildren / std::max<size_t>(1, level.lists.size()));
-        level.nGrain = std::max<size_t>(1, kChildrenPerPiece / nPerList);
-    }
+    // Pieces in the order of the walk, which is about the order of their memory.
+    std::sort(m_Pieces.begin(), m_Pieces.end());
+    for (std::vector<uint32_t>& lists : levelLists)
+        m_Levels.emplace_back().lists = std::move(lists);
     m_WholeStep = JumpToEntity(nNextPreorder);
 }
 
@@ -108,11 +134,15 @@ void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings)
     }
 
     const uint32_t nStartState = crt_rand_state();
-    for (const Level& level : m_Levels)
+    m_Workers.ForEachRange(m_Pieces.size(), 1, m_PieceAffinity, [&](size_t nBegin, size_t nEnd) {
+        for (size_t i = nBegin; i < nEnd; ++i)
+            StepPiece(m_Pieces[i], fElapsedTime, nStartState);
+    });
+    for (Level& level : m_Levels)
     {
-        m_Workers.ForEachRange(level.lists.size(), level.nGrain, [&](size_t nBegin, size_t nEnd) {
+        m_Workers.ForEachRange(level.lists.size(), kListsPerRange, level.affinity, [&](size_t nBegin, size_t nEnd) {
             for (size_t i = nBegin; i < nEnd; ++i)
-                StepList(level.lists[i], fElapsedTime, nStartState);
+                StepList(m_Lists[level.lists[i]], fElapsedTime, nStartState);
         });
     }
 
@@ -122,6 +152,12 @@ void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings)
     m_pRoot->SteerAmongSiblings(nullptr, pRootSiblings);
     m_pRoot->CentreOnChildrenAndIntegrate(fElapsedTime);
     crt_srand(m_WholeStep.Apply(nStartState));
+}
+
+void FlockStepper::StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState) const
+{
+    for (uint32_t i = m_Lists[nList].nFirstBelow; i <= nList; ++i)
+        StepList(m_Lists[i], fElapsedTime, nStartState);
 }
 
 void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState) const

@@ -7,10 +7,14 @@
 // 3p + 2 of the step's sequence, which a thread reaches directly by jumping
 // ahead. And a group's own steering reads its siblings, its parent and itself,
 // never its children, while its children read only the position it had before
-// it integrates. So the tree is stepped level by level from the leaves up: each
-// sibling list is one piece of work, stepped in list order as the walk steps it
-// (later siblings see earlier ones moved), and the lists of a level run at the
-// same time.
+// it integrates. So the tree is stepped from the leaves up: a sibling list is
+// stepped, in list order as the walk steps it (later siblings see earlier ones
+// moved), once the lists below it are done.
+//
+// The work is shared out in two kinds of pieces. Small subtrees are stepped
+// whole, each by one worker, all at the same time. The few lists above them are
+// stepped level by level, the lists of a level at the same time. Each worker
+// gets the same pieces at every step, so their data stays in its caches.
 #pragma once
 
 #include "flock/FlockGroup.h"
@@ -18,20 +22,27 @@
 #include "platform/win32/crt_random.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class FlockStepper
 {
 public:
+    // About this many entities in a subtree stepped whole by one worker: enough
+    // work to outweigh handing it over, and small enough pieces that every
+    // worker gets its share.
+    static constexpr uint64_t kEntitiesPerPiece = 2048;
+
     // Makes the schedule of the tree under pRoot, which must not change its shape
-    // while the stepper exists. With one worker, or when the schedule cannot get
-    // memory, every step is the root's own Update.
-    FlockStepper(FlockGroup* pRoot, WorkerPool& workers);
+    // while the stepper exists. A subtree with fewer than nEntitiesPerPiece
+    // entities below its group is one piece. With one worker, or when the
+    // schedule cannot get memory, every step is the root's own Update.
+    FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEntitiesPerPiece = kEntitiesPerPiece);
 
     // What pRoot->Update(fElapsedTime, nullptr, pRootSiblings) does. Allocates nothing.
     void Step(float fElapsedTime, FlockEntityList* pRootSiblings);
 
-    bool IsParallel() const { return !m_Levels.empty(); }
+    bool IsParallel() const { return m_bParallel; }
     WorkerPool& Workers() { return m_Workers; }
 
 private:
@@ -42,7 +53,7 @@ private:
         Mixed,  // never made by the flock's construction, but a tree may hold it
     };
 
-    // The children of one group: one piece of work.
+    // The children of one group.
     struct SiblingList
     {
         FlockGroup* pParent;
@@ -52,25 +63,34 @@ private:
         // groups jumps again before every child, through m_ChildJumps.
         CrtRandJump toFirstChild;
         uint32_t nFirstChildJump;
+        // The lists below this one come just before it in m_Lists, from here on.
+        uint32_t nFirstBelow;
         ListKind kind;
     };
 
+    // Lists above the pieces whose lists below are all done once the levels
+    // before them are.
     struct Level
     {
-        std::vector<SiblingList> lists;
-        size_t nGrain = 1;  // lists per piece of work for the workers
+        std::vector<uint32_t> lists;
+        WorkerPool::Affinity affinity;
     };
 
-    void MakeSchedule();
+    void MakeSchedule(uint64_t nEntitiesPerPiece);
+    void StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState) const;
     void StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState) const;
 
     FlockGroup* m_pRoot;
     WorkerPool& m_Workers;
-    // The lists of agents first; a list's level is one more than the highest
-    // level among its children's own lists, so every list steps after the lists
-    // of its children.
-    std::vector<Level> m_Levels;
+    // Every group's list, children's lists before their parent's (the order in
+    // which the walk finishes them), so a subtree's lists lie side by side.
+    std::vector<SiblingList> m_Lists;
     std::vector<CrtRandJump> m_ChildJumps;
+    // The top lists of the subtrees stepped whole.
+    std::vector<uint32_t> m_Pieces;
+    WorkerPool::Affinity m_PieceAffinity;
+    std::deque<Level> m_Levels;  // the affinities stay where they are made
     // Over every draw of the step: where the walk leaves the generator.
     CrtRandJump m_WholeStep;
+    bool m_bParallel = false;
 };

@@ -21,12 +21,21 @@ public:
 
     int WorkerCount() const { return m_nWorkers; }
 
+    // The memory of how one repeated piece of work was shared out: given to the
+    // same ForEachRange every time, each range goes back to the worker that had
+    // it before, whose caches still hold what it touched.
+    class Affinity
+    {
+        friend class WorkerPool;
+        tbb::affinity_partitioner m_Partitioner;
+    };
+
     // Calls fnRange(nBegin, nEnd) on disjoint ranges that together cover [0, nCount),
     // each at least nGrain long where nCount allows, and returns when all are done.
     // The calls run at the same time on different workers, in no set order: each
     // must touch only what no other range touches.
     template <typename RangeFunction>
-    void ForEachRange(size_t nCount, size_t nGrain, const RangeFunction& fnRange)
+    void ForEachRange(size_t nCount, size_t nGrain, Affinity& affinity, const RangeFunction& fnRange)
     {
         if (m_nWorkers == 1 || nCount <= nGrain)
         {
@@ -34,8 +43,10 @@ public:
             return;
         }
         m_Arena.execute([&] {
-            tbb::parallel_for(tbb::blocked_range<size_t>(0, nCount, nGrain),
-                              [&](const tbb::blocked_range<size_t>& range) { fnRange(range.begin(), range.end()); });
+            tbb::parallel_for(
+                tbb::blocked_range<size_t>(0, nCount, nGrain),
+                [&](const tbb::blocked_range<size_t>& range) { fnRange(range.begin(), range.end()); },
+                affinity.m_Partitioner);
         });
     }
 

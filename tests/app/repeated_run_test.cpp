@@ -52,6 +52,24 @@ TEST(RepeatedRunTest, PauseAndResumeGoesOnFromThePausedState)
     EXPECT_EQ(resumed.globals.at("rootPosition"), thirtySteps.globals.at("rootPosition"));
 }
 
+TEST(RepeatedRunTest, EveryThreadCountDrawsTheSameFlock)
+{
+    auto run = [](const char* szThreads) {
+        return RunVeloran({.settings = SettingsFor(2000) + "Threads " + szThreads + "\n",
+                           .arguments = FixedFrames(300) + " -input:100=click:902:184",
+                           .bScreenshot = true});
+    };
+    auto allThreads = std::async(std::launch::async, run, "0");
+    const AppRun oneThread = run("1");
+    const AppRun everyThread = allThreads.get();
+    ASSERT_EQ(oneThread.nExitStatus, 0) << oneThread.err;
+    ASSERT_EQ(everyThread.nExitStatus, 0) << everyThread.err;
+    ASSERT_GT(oneThread.picture.nWidth, 0);
+    EXPECT_EQ(LargestDifference(oneThread.picture, everyThread.picture), 0);
+    EXPECT_EQ(oneThread.globals.at("rootPosition"), everyThread.globals.at("rootPosition"));
+    EXPECT_EQ(oneThread.globals.at("g_vGoal"), everyThread.globals.at("g_vGoal"));
+}
+
 TEST(RepeatedRunTest, SeekingTheGoalBringsTheRootNearer)
 {
     const std::string seek = "-input:2=click:902:184";

@@ -13,6 +13,8 @@ constexpr const char* kNoSettings = "Could not find Settings INI file. Must exit
 constexpr const char* kNoAgents = "Must specify a positive amount of agents in the Settings INI file. Must exit";
 constexpr const char* kSmallGroups = "Must specify a group size of at least 2 in the Settings INI file. Must exit";
 constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in the Settings INI file. Must exit";
+constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
+constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
 
 struct StartupErrorCase
 {
@@ -56,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupErrorCase{"GroupsOfOne", "NumAgents 20\nGroupSize 1\n", kSmallGroups},
                     StartupErrorCase{"NegativeGroupSize", "NumAgents 20\nGroupSize -4\n", kSmallGroups},
                     StartupErrorCase{"TwentyMillionAgents", "NumAgents 20000000\n", kTooManyAgents},
-                    StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents}),
+                    StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents},
+                    StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads},
+                    StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads}),
     [](const testing::TestParamInfo<StartupErrorCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace

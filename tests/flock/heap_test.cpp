@@ -3,6 +3,7 @@
 // OutOfMemory and leave no tree, no agent list and no element out of its pool;
 // a step must not touch the heap at all.
 #include "flock/EntityPools.h"
+#include "flock/FlockStepper.h"
 #include "flock_fixture.h"
 
 #include <cstdlib>
@@ -102,10 +103,18 @@ TEST_F(Heap, AStepAllocatesNothing)
     ASSERT_EQ(BuildFlock(2000, 10), FlockBuildResult::Built);
     FlockEntityList noSiblings;
     g_bSeekToGoal = true;
-    const long nBefore = s_nAllocations;
+    long nBefore = s_nAllocations;
     for (int i = 0; i < 10; ++i)
         g_pFlockRoot->Update(1.0f / 60.0f, nullptr, &noSiblings);
-    EXPECT_EQ(s_nAllocations, nBefore);
+    EXPECT_EQ(s_nAllocations, nBefore) << "the walk";
+
+    WorkerPool workers(3);
+    FlockStepper stepper(g_pFlockRoot, workers, 16);
+    ASSERT_TRUE(stepper.IsParallel());
+    nBefore = s_nAllocations;
+    for (int i = 0; i < 10; ++i)
+        stepper.Step(1.0f / 60.0f, &noSiblings);
+    EXPECT_EQ(s_nAllocations, nBefore) << "the stepper";
 }
 
 }  // namespace

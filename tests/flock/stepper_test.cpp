@@ -151,18 +151,25 @@ TEST_P(Stepper, LeavesTheSameBitsAsTheWalk)
     const FlockBits walked = Run([](float fElapsedTime, FlockEntityList* pRootSiblings) {
         g_pFlockRoot->Update(fElapsedTime, nullptr, pRootSiblings);
     });
-    for (int nWorkers : {1, 2, 3, 0})
+    // Pieces of one entity put every list on a level of its own; the default
+    // steps all but the largest subtrees whole.
+    for (uint64_t nEntitiesPerPiece : {uint64_t(1), uint64_t(16), FlockStepper::kEntitiesPerPiece})
     {
-        WorkerPool workers(nWorkers);
-        std::unique_ptr<FlockStepper> pStepper;
-        const FlockBits stepped = Run([&](float fElapsedTime, FlockEntityList* pRootSiblings) {
-            if (!pStepper)
-                pStepper = std::make_unique<FlockStepper>(g_pFlockRoot, workers);
-            pStepper->Step(fElapsedTime, pRootSiblings);
-        });
-        EXPECT_EQ(nWorkers == 1, !pStepper->IsParallel());
-        EXPECT_EQ(FirstDifference(walked, stepped), "none") << workers.WorkerCount() << " workers";
-        EXPECT_EQ(stepped.nGeneratorState, walked.nGeneratorState) << workers.WorkerCount() << " workers";
+        for (int nWorkers : {1, 2, 3, 0})
+        {
+            WorkerPool workers(nWorkers);
+            std::unique_ptr<FlockStepper> pStepper;
+            const FlockBits stepped = Run([&](float fElapsedTime, FlockEntityList* pRootSiblings) {
+                if (!pStepper)
+                    pStepper = std::make_unique<FlockStepper>(g_pFlockRoot, workers, nEntitiesPerPiece);
+                pStepper->Step(fElapsedTime, pRootSiblings);
+            });
+            EXPECT_EQ(nWorkers == 1, !pStepper->IsParallel());
+            EXPECT_EQ(FirstDifference(walked, stepped), "none")
+                << workers.WorkerCount() << " workers, pieces of " << nEntitiesPerPiece;
+            EXPECT_EQ(stepped.nGeneratorState, walked.nGeneratorState)
+                << workers.WorkerCount() << " workers, pieces of " << nEntitiesPerPiece;
+        }
     }
 }
 
@@ -224,16 +231,19 @@ TEST_F(HandBuiltStepper, MixedListsAndEmptyGroupsLeaveTheSameBits)
     const FlockBits walked = Capture(pWalked.get());
 
     WorkerPool workers(3);
-    auto pStepped = makeTree();
-    FlockStepper stepper(pStepped.get(), workers);
-    ASSERT_TRUE(stepper.IsParallel());
-    crt_srand(11);
-    for (int nStep = 0; nStep < kSteps; ++nStep)
-        stepper.Step(kFrame, &rootSiblings);
-    const FlockBits stepped = Capture(pStepped.get());
+    for (uint64_t nEntitiesPerPiece : {1, 3, 1000})
+    {
+        auto pStepped = makeTree();
+        FlockStepper stepper(pStepped.get(), workers, nEntitiesPerPiece);
+        ASSERT_TRUE(stepper.IsParallel());
+        crt_srand(11);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+            stepper.Step(kFrame, &rootSiblings);
+        const FlockBits stepped = Capture(pStepped.get());
 
-    EXPECT_EQ(FirstDifference(walked, stepped), "none");
-    EXPECT_EQ(stepped.nGeneratorState, walked.nGeneratorState);
+        EXPECT_EQ(FirstDifference(walked, stepped), "none") << "pieces of " << nEntitiesPerPiece;
+        EXPECT_EQ(stepped.nGeneratorState, walked.nGeneratorState) << "pieces of " << nEntitiesPerPiece;
+    }
 }
 
 }  // namespace
