@@ -122,11 +122,6 @@ std::vector<size_t> FaceStarts(const XMesh& mesh)
     return starts;
 }
 
-std::string NameOf(const XMesh& mesh)
-{
-    return mesh.name.empty() ? std::string("an unnamed mesh") : "mesh '" + mesh.name + "'";
-}
-
 // Appends one corner of a face as a vertex and returns the vertex it became.
 MeshStatus AppendCorner(const XMesh& mesh, size_t at, const Placement& placement, FrameVertices& frameVertices,
                         CpuMesh& out, uint32_t& vertex)
@@ -150,7 +145,7 @@ MeshStatus AppendCorner(const XMesh& mesh, size_t at, const Placement& placement
     {
         if (!std::isfinite(out.vertices[i]))
             return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
-                               "vertex " + std::to_string(position) + " of " + NameOf(mesh) +
+                               "vertex " + std::to_string(position) + " of " + MeshLabel(mesh) +
                                    " is not a finite number once placed by its frames");
     }
     const uint32_t found = frameVertices.Find(vertex);
@@ -166,7 +161,7 @@ MeshStatus AppendMesh(const XMesh& mesh, const Placement& placement, FrameVertic
 {
     if (out.Has(kMeshNormal) && !placement.bInvertible)
         return MeshFailure(MeshErrorCode::InvalidData, out.sourceName,
-                           "the frames of " + NameOf(mesh) + " flatten it, so its normals cannot follow");
+                           "the frames of " + MeshLabel(mesh) + " flatten it, so its normals cannot follow");
     std::vector<uint32_t> corners;
     for (size_t start : FaceStarts(mesh))
     {

@@ -1,5 +1,7 @@
 #include "platform/d3dx9/x_file_header.h"
 
+#include "platform/d3dx9/x_file_tokens.h"
+
 #include <cstring>
 
 namespace {
@@ -19,16 +21,9 @@ bool IsDigits(const uint8_t* field)
     return true;
 }
 
-// A field for a message: its characters when printable.
 std::string Shown(const uint8_t* field)
 {
-    std::string text(reinterpret_cast<const char*>(field), 4);
-    for (char& c : text)
-    {
-        if (c < 0x20 || c > 0x7E)
-            c = '?';
-    }
-    return "'" + text + "'";
+    return "'" + Printable(std::string_view(reinterpret_cast<const char*>(field), 4)) + "'";
 }
 
 } // namespace

@@ -61,8 +61,11 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
     const uint32_t total = ReadLittleEndian(data, kTotalBytes);
     // Every block is at least its header and gives at most 64 KB.
     const uint64_t canHold = uint64_t((size - kTotalBytes) / kBlockHeaderBytes) * kMaxBlockBytes + kXHeaderBytes;
-    if (total > canHold || total > maxBytes + kXHeaderBytes)
+    if (total > canHold)
         return AtByte(0, "the compressed data declares " + std::to_string(total) + " bytes, more than its blocks can hold");
+    if (total > maxBytes + kXHeaderBytes)
+        return AtByte(0, "the compressed data declares " + std::to_string(total) + " bytes, more than the " +
+                             std::to_string(maxBytes) + " a file may inflate to");
 
     RawInflater inflater;
     if (!inflater.Ready())

@@ -14,7 +14,7 @@ public:
 
 private:
     // Takes what may stand between an object's type and its members: an
-    // instance name, kept in `instance`, a class id and the '{'.
+    // instance name, kept in `pInstance` when given, a class id and the '{'.
     bool OpenObject(const std::string& type, std::string* pInstance = nullptr);
     // Takes the rest of an object whose '{' is taken, nested objects and all.
     bool CloseObject(const std::string& type);
@@ -40,11 +40,7 @@ private:
     bool Unparsable(const std::string& reason);
     // A failure of what the file says, at the stream's place.
     bool Invalid(const std::string& reason);
-    static std::string Named(const XMesh& mesh)
-    {
-        return mesh.name.empty() ? std::string("an unnamed mesh") : "mesh '" + mesh.name + "'";
-    }
-    static std::string Of(const XMesh& mesh) { return " of " + Named(mesh); }
+    static std::string Of(const XMesh& mesh) { return " of " + MeshLabel(mesh); }
 
     XTokenStream& m_tokens;
     const std::string& m_name;
@@ -80,7 +76,7 @@ bool SceneReader::OpenObject(const std::string& type, std::string* pInstance)
     {
         m_tokens.Skip();
         if (pInstance && instanceName == XToken::Name)
-            *pInstance = m_tokens.Text();
+            *pInstance = Printable(m_tokens.Text());
     }
     if (m_tokens.Peek() == XToken::Guid)
         m_tokens.Skip();
@@ -247,7 +243,7 @@ bool SceneReader::ReadMesh(XMesh& mesh)
 {
     uint32_t faceCount = 0;
     if (!ReadVectors("the positions" + Of(mesh), mesh.positions) ||
-        !ReadFaces(mesh, Named(mesh), uint32_t(mesh.positions.size()), nullptr, faceCount, mesh.faces))
+        !ReadFaces(mesh, MeshLabel(mesh), uint32_t(mesh.positions.size()), nullptr, faceCount, mesh.faces))
         return false;
     mesh.faceCount = faceCount;
     for (;;)
@@ -356,6 +352,11 @@ MeshStatus SceneReader::Read(XScene& out)
 }
 
 } // namespace
+
+std::string MeshLabel(const XMesh& mesh)
+{
+    return mesh.name.empty() ? std::string("an unnamed mesh") : "mesh '" + mesh.name + "'";
+}
 
 MeshStatus ReadXScene(XTokenStream& tokens, const std::string& name, XScene& out)
 {

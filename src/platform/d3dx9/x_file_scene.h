@@ -27,7 +27,8 @@ struct XFrame
 
 struct XMesh
 {
-    std::string name;
+    std::string name; // as messages show it
+
     uint32_t frame = 0;
     std::vector<D3DXVECTOR3> positions;
     uint32_t faceCount = 0;
@@ -52,6 +53,9 @@ struct XScene
     // Meshes with at least one face, in the order of the file.
     std::vector<XMesh> meshes;
 };
+
+// "mesh 'name'", or "an unnamed mesh", for messages.
+std::string MeshLabel(const XMesh& mesh);
 
 // Reads the objects of `tokens` into `out`; `name` names the file in a failure.
 MeshStatus ReadXScene(XTokenStream& tokens, const std::string& name, XScene& out);

@@ -24,18 +24,9 @@ bool StartsNumber(char c)
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
-// Words are quoted in messages, cut short so that a hostile run of bytes does
-// not become a hostile message.
 std::string Quote(std::string_view word)
 {
-    constexpr size_t kMaxShown = 32;
-    std::string shown(word.substr(0, kMaxShown));
-    for (char& c : shown)
-    {
-        if (c < 0x20 || c > 0x7E)
-            c = '?';
-    }
-    return "'" + shown + (word.size() > kMaxShown ? "...'" : "'");
+    return "'" + Printable(word) + "'";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // files, and for bad ones the failure, its reason and its place, with the heap
 // bounded by the file's size.
 #include "platform/d3dx9/mesh_load_x.h"
+#include "platform/d3dx9/x_file_mszip.h"
 
 #include "mesh_test_files.h"
 #include "x_file_allocation_meter.h"
@@ -560,6 +561,10 @@ TEST(XFileReader, BinaryTokensOutOfPlaceAreRefused)
         {"integers where floats belong", mesh + BinaryToken(6) + BinaryU32(4) + BinaryU32(1) + std::string(12, '\0'), "an integer stands where a float belongs"},
         {"a half token", mesh + "\x06", "the file ends inside a token"},
         {"a truncated class id", mesh + BinaryToken(5) + "12345", "the file ends inside a class id"},
+        {"a name of control bytes, shown on one line",
+         BinaryToken(1) + BinaryU32(4) + "Mesh" + BinaryToken(1) + BinaryU32(9) + "two\nlines" + BinaryToken(10) +
+             BinaryToken(6) + BinaryU32(1) + BinaryU32(1000),
+         "the positions of mesh 'two?lines' count 1000"},
     };
     for (const auto& c : cases)
     {
@@ -623,6 +628,42 @@ TEST(XFileReader, CompressedDataThatDoesNotHoldTogetherIsRefused)
         const Loaded loaded = Load(c.file);
         ExpectFailure(loaded, MeshErrorCode::ParseFailed, c.reason, ": byte ");
         ExpectBoundedHeap(loaded, c.file.size());
+    }
+}
+
+TEST(XFileReader, InflatingStopsAtTheCapBeforeTakingTheMemory)
+{
+    // Blank text compresses a thousandfold; the reader caps what it inflates
+    // (at 64 MB for files), here at 10,000 bytes.
+    const std::string file = CompressXFile(XHeader("txt ") + std::string(30000, ' '), 4096);
+    const auto inflate = [](const std::string& compressed, size_t maxBytes, std::string& out) {
+        return InflateMsZip(reinterpret_cast<const uint8_t*>(compressed.data()) + 16, compressed.size() - 16, maxBytes, out);
+    };
+    std::string inflated;
+    EXPECT_EQ(inflate(file, 30000, inflated), "");
+    EXPECT_EQ(inflated, std::string(30000, ' '));
+
+    // A total past the cap is refused before a block is inflated, and blocks
+    // that go past it under a smaller total stop at the first that would.
+    std::string lyingTotal = file;
+    lyingTotal.replace(16, 4, BinaryU32(100));
+    const struct
+    {
+        const std::string* pFile;
+        const char* reason;
+    } cases[] = {
+        {&file, "byte 16: the compressed data declares 30016 bytes, more than the 10000 a file may inflate to"},
+        {&lyingTotal, "the inflated data would pass 10000 bytes"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        std::string capped;
+        AllocationMeter meter;
+        const std::string error = inflate(*c.pFile, 10000, capped);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LT(meter.PeakBytes(), 20000u);
+        EXPECT_TRUE(capped.empty());
     }
 }
 
