@@ -7,6 +7,7 @@
 #include "config/SettingsFile.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
 
 #include <cmath>
@@ -110,14 +111,23 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("veloran-sim: %d agents in groups of at most %d, %ld frames of %.4f s\n", g_nNumAgents, g_nGroupSize,
-                options.nFrames, options.dStep);
+    const int32_t nThreads = pSettings->GetInt("Threads");
+    if (nThreads < 0)
+    {
+        std::fprintf(stderr, "Error: Must specify a thread count of 0 or more in the Settings INI file. Must exit\n");
+        return 1;
+    }
+    WorkerPool workers(nThreads);
+    FlockStepper stepper(g_pFlockRoot, workers);
+
+    std::printf("veloran-sim: %d agents in groups of at most %d, %ld frames of %.4f s on %d threads\n", g_nNumAgents,
+                g_nGroupSize, options.nFrames, options.dStep, workers.WorkerCount());
     FlockEntityList rootSiblings;
     const float fStep = static_cast<float>(options.dStep);
     const long nFramesPerSecond = std::lround(1.0 / options.dStep);
     for (long nFrame = 1; nFrame <= options.nFrames; ++nFrame)
     {
-        g_pFlockRoot->Update(fStep, nullptr, &rootSiblings);
+        stepper.Step(fStep, &rootSiblings);
         if (nFrame % nFramesPerSecond == 0 || nFrame == options.nFrames)
             PrintSummary(nFrame);
     }
