@@ -8,9 +8,11 @@
 
 #include "platform/win32/quit_request.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 template <typename T>
 class ObjectPool
@@ -22,7 +24,7 @@ public:
 
     ObjectPool(int nElementsPerBlock, bool bDeferFirstBlock, bool bDebugChecks)
         : m_nElementSize(sizeof(T)), m_nElementsPerBlock(nElementsPerBlock), m_bDeferFirstBlock(bDeferFirstBlock),
-          m_bDebugChecks(bDebugChecks), m_pBlocks(nullptr), m_pFreeList(nullptr)
+          m_bDebugChecks(bDebugChecks), m_pFreeList(nullptr)
     {
         if (!m_bDeferFirstBlock && !Grow())
             PostQuitMessage(-1);
@@ -30,12 +32,8 @@ public:
 
     ~ObjectPool()
     {
-        while (m_pBlocks)
-        {
-            Block* pOlder = m_pBlocks->pPrevious;
-            ::operator delete(m_pBlocks);
-            m_pBlocks = pOlder;
-        }
+        for (unsigned char* pBlock : m_BlocksByAddress)
+            ::operator delete(pBlock);
     }
 
     ObjectPool(const ObjectPool&) = delete;
@@ -85,101 +83,89 @@ public:
     // refuses the memory.
     bool Grow()
     {
-        void* pMemory = ::operator new(sizeof(Block) + ElementAreaSize(), std::nothrow);
-        if (!pMemory)
+        unsigned char* pBlock = static_cast<unsigned char*>(::operator new(BlockSize(), std::nothrow));
+        if (!pBlock)
             return false;
-        Block* pBlock = new (pMemory) Block{m_pBlocks};
-        m_pBlocks = pBlock;
+        try
+        {
+            m_BlocksByAddress.insert(FirstBlockAfter(pBlock), pBlock);
+        }
+        catch (const std::bad_alloc&)
+        {
+            ::operator delete(pBlock);
+            return false;
+        }
         if (m_bDebugChecks)
-            std::memset(ElementArea(pBlock), kFreshFill, ElementAreaSize());
-        m_pFreeList = new (ElementArea(pBlock)) FreeRun{m_pFreeList, static_cast<uint32_t>(m_nElementsPerBlock)};
+            std::memset(pBlock, kFreshFill, BlockSize());
+        m_pFreeList = new (pBlock) FreeRun{m_pFreeList, static_cast<uint32_t>(m_nElementsPerBlock)};
         return true;
     }
 
     // Accepts a range only if it lies whole inside one block, starts on an
     // element boundary and does not start inside a run released before (whose
-    // count field would still hold the release fill). The block of the last
-    // accepted release is tried first: a flock is torn down in about the order
-    // it was made, so a search through every block per release would make
-    // destroying millions of agents quadratic in the number of blocks.
+    // count field would still hold the release fill). Blocks never overlap, so
+    // the only block that can hold the range is the last one starting at or
+    // before it, found by a binary search: tearing down millions of agents
+    // costs a logarithm of the block count per release, in any order.
     bool ValidateRelease(const void* pElements, uint32_t nCount) const
     {
-        if (m_pLastReleaseBlock)
-        {
-            const ReleaseCheck check = CheckRelease(m_pLastReleaseBlock, pElements, nCount);
-            if (check != ReleaseCheck::OutsideBlock)
-                return check == ReleaseCheck::Valid;
-        }
-        for (const Block* pBlock = m_pBlocks; pBlock; pBlock = pBlock->pPrevious)
-        {
-            const ReleaseCheck check = CheckRelease(pBlock, pElements, nCount);
-            if (check == ReleaseCheck::OutsideBlock)
-                continue;
-            if (check == ReleaseCheck::Valid)
-                m_pLastReleaseBlock = pBlock;
-            return check == ReleaseCheck::Valid;
-        }
-        return false;
+        const auto itAfter = FirstBlockAfter(pElements);
+        if (itAfter == m_BlocksByAddress.begin())
+            return false;
+        return CheckRelease(*(itAfter - 1), pElements, nCount);
     }
 
 private:
-    struct Block
-    {
-        Block* pPrevious;  // the block allocated before this one; its elements follow
-    };
-
     struct FreeRun
     {
         FreeRun* pNext;
         uint32_t nCount;
     };
 
-    enum class ReleaseCheck
-    {
-        OutsideBlock,
-        Valid,
-        Invalid,
-    };
+    using BlockList = std::vector<unsigned char*>;
 
-    ReleaseCheck CheckRelease(const Block* pBlock, const void* pElements, uint32_t nCount) const
+    bool CheckRelease(const unsigned char* pBlock, const void* pElements, uint32_t nCount) const
     {
         const uintptr_t nStart = reinterpret_cast<uintptr_t>(pElements);
         const size_t nBytes = size_t(nCount) * m_nElementSize;
-        const uintptr_t nAreaStart = reinterpret_cast<uintptr_t>(ElementArea(pBlock));
-        const uintptr_t nAreaEnd = nAreaStart + ElementAreaSize();
-        if (nStart < nAreaStart || nStart >= nAreaEnd || nBytes > nAreaEnd - nStart)
-            return ReleaseCheck::OutsideBlock;
-
-        if ((nAreaEnd - nStart) % m_nElementSize != 0)
-            return ReleaseCheck::Invalid;
+        const uintptr_t nBlockStart = reinterpret_cast<uintptr_t>(pBlock);
+        const uintptr_t nBlockEnd = nBlockStart + BlockSize();
+        if (nStart >= nBlockEnd || nBytes > nBlockEnd - nStart)
+            return false;
+        if ((nBlockEnd - nStart) % m_nElementSize != 0)
+            return false;
         const unsigned char* pAfterLink = static_cast<const unsigned char*>(pElements) + sizeof(FreeRun*);
         for (size_t i = 0; i < kReleaseMarkBytes; ++i)
         {
             if (pAfterLink[i] != kReleasedFill)
-                return ReleaseCheck::Valid;
+                return true;
         }
-        return ReleaseCheck::Invalid;
+        return false;
+    }
+
+    // The first block that starts after p, in address order.
+    BlockList::const_iterator FirstBlockAfter(const void* p) const
+    {
+        const uintptr_t nAddress = reinterpret_cast<uintptr_t>(p);
+        return std::upper_bound(m_BlocksByAddress.begin(), m_BlocksByAddress.end(), nAddress,
+                                [](uintptr_t n, const unsigned char* pBlock)
+                                { return n < reinterpret_cast<uintptr_t>(pBlock); });
     }
 
     static constexpr size_t kReleaseMarkBytes = 8;
     static_assert(sizeof(T) >= sizeof(FreeRun*) + kReleaseMarkBytes,
                   "an element must hold a free-run header and the eight bytes the release check reads");
-    static_assert(alignof(T) <= alignof(Block), "elements follow a pointer-sized link and share its alignment");
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                  "elements start at the beginning of a block from operator new and share its alignment");
 
-    size_t ElementAreaSize() const { return size_t(m_nElementsPerBlock) * m_nElementSize; }
-    static unsigned char* ElementArea(Block* pBlock) { return reinterpret_cast<unsigned char*>(pBlock + 1); }
-    static const unsigned char* ElementArea(const Block* pBlock)
-    {
-        return reinterpret_cast<const unsigned char*>(pBlock + 1);
-    }
+    size_t BlockSize() const { return size_t(m_nElementsPerBlock) * m_nElementSize; }
 
     uint32_t m_nElementSize;
     int32_t m_nElementsPerBlock;
     bool m_bDeferFirstBlock;
     bool m_bDebugChecks;
-    Block* m_pBlocks;
+    BlockList m_BlocksByAddress;  // every block's memory, sorted by address
     FreeRun* m_pFreeList;
-    mutable const Block* m_pLastReleaseBlock = nullptr;
 };
 
 // One element for a new pooled object: grows the pool once when it is empty.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,141 @@ TEST(ObjectPool, FillBytesMarkFreshHandedOutAndReleasedMemory)
     unsigned char* p1 = static_cast<unsigned char*>(pool.Allocate(2));
     ASSERT_TRUE(pool.Release(p1, 2));
     EXPECT_TRUE(AllBytesAre(p1 + kHeaderBytes, 2 * sizeof(Element) - kHeaderBytes, 0xCC));
+}
+
+constexpr size_t kElementsPerBlock = 4;
+constexpr size_t kBlocks = 64;
+constexpr size_t kElements = kElementsPerBlock * kBlocks;
+
+// An order in which to release the elements of kBlocks blocks, numbered in the
+// order they were handed out.
+struct ReleaseOrder
+{
+    const char* szName;
+    std::vector<size_t> (*make)();
+};
+
+void PrintTo(const ReleaseOrder& order, std::ostream* pStream)
+{
+    *pStream << order.szName;
+}
+
+std::vector<size_t> CreationOrder()
+{
+    std::vector<size_t> order(kElements);
+    for (size_t i = 0; i < kElements; ++i)
+        order[i] = i;
+    return order;
+}
+
+std::vector<size_t> ReverseOrder()
+{
+    std::vector<size_t> order = CreationOrder();
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+// One element of each block in turn, as a depth-first teardown of a tree moves
+// between the blocks of its levels.
+std::vector<size_t> AcrossBlocksOrder()
+{
+    std::vector<size_t> order;
+    for (size_t nSlot = 0; nSlot < kElementsPerBlock; ++nSlot)
+    {
+        for (size_t nBlock = 0; nBlock < kBlocks; ++nBlock)
+            order.push_back(nBlock * kElementsPerBlock + nSlot);
+    }
+    return order;
+}
+
+std::vector<size_t> ShuffledOrder()
+{
+    std::vector<size_t> order = CreationOrder();
+    std::shuffle(order.begin(), order.end(), std::mt19937(12345));
+    return order;
+}
+
+// A pool of many small blocks with every element handed out one at a time.
+// Holes of a block's size are left in the heap first, so that some blocks come
+// from below the addresses of blocks made before them.
+class ManyBlockPool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<void*> holes;
+        for (size_t i = 0; i < kBlocks / 2; ++i)
+            holes.push_back(::operator new(kElementsPerBlock * sizeof(Element)));
+        for (void* pHole : holes)
+            ::operator delete(pHole);
+
+        for (size_t i = 0; i < kElements; ++i)
+        {
+            void* p = AllocateOneElement(m_Pool);
+            ASSERT_NE(p, nullptr) << i;
+            m_Elements.push_back(p);
+        }
+        ASSERT_EQ(m_Pool.Allocate(1), nullptr);
+    }
+
+    // Every element can be handed out again, and no more.
+    void ExpectAllFreeAgain()
+    {
+        for (size_t i = 0; i < kElements; ++i)
+            ASSERT_NE(m_Pool.Allocate(1), nullptr) << i;
+        EXPECT_EQ(m_Pool.Allocate(1), nullptr);
+    }
+
+    ObjectPool<Element> m_Pool{int(kElementsPerBlock), true, true};
+    std::vector<void*> m_Elements;
+};
+
+class ManyBlockPoolReleases : public ManyBlockPool, public ::testing::WithParamInterface<ReleaseOrder>
+{
+};
+
+TEST_P(ManyBlockPoolReleases, AcceptsEveryElementInTheOrder)
+{
+    for (size_t i : GetParam().make())
+        ASSERT_TRUE(m_Pool.Release(m_Elements[i], 1)) << "element " << i;
+    ExpectAllFreeAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ManyBlockPoolReleases,
+                         ::testing::Values(ReleaseOrder{"Creation", CreationOrder},
+                                           ReleaseOrder{"Reverse", ReverseOrder},
+                                           ReleaseOrder{"AcrossBlocks", AcrossBlocksOrder},
+                                           ReleaseOrder{"Shuffled", ShuffledOrder}),
+                         [](const ::testing::TestParamInfo<ReleaseOrder>& info) { return info.param.szName; });
+
+TEST_F(ManyBlockPool, RefusesBadReleasesAmongManyBlocks)
+{
+    const auto [itLowest, itHighest] = std::minmax_element(
+        m_Elements.begin(), m_Elements.end(),
+        [](void* a, void* b) { return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b); });
+    const size_t nBlockStart = kElements / 2;
+    unsigned char* pMiddle = static_cast<unsigned char*>(m_Elements[nBlockStart]);
+    unsigned char* pLastOfTheBlock = static_cast<unsigned char*>(m_Elements[nBlockStart + kElementsPerBlock - 1]);
+    ASSERT_TRUE(m_Pool.Release(m_Elements[nBlockStart + 1], 2));
+
+    struct Case
+    {
+        const char* szName;
+        void* pElements;
+        uint32_t nCount;
+    };
+    const Case cases[] = {
+        {"below the lowest block", static_cast<unsigned char*>(*itLowest) - sizeof(Element), 1},
+        {"past the end of the highest block", static_cast<unsigned char*>(*itHighest) + sizeof(Element), 1},
+        {"middle of an element", pMiddle + 3, 1},
+        {"across the end of a block", pLastOfTheBlock, 2},
+        {"inside a run released before", m_Elements[nBlockStart + 2], 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(m_Pool.Release(c.pElements, c.nCount)) << c.szName;
+    // Nothing was freed by the refusals: only the run of two can be had.
+    EXPECT_EQ(m_Pool.Allocate(2), m_Elements[nBlockStart + 1]);
+    EXPECT_EQ(m_Pool.Allocate(1), nullptr);
 }
 
 TEST(ObjectPool, AgentPoolGrowsByAWholeBlockAtElement10001)
