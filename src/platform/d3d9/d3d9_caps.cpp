@@ -10,8 +10,8 @@ void D3D9GLGetCaps(UINT nVertexShaderMajor, D3DCAPS9* pCaps)
     pCaps->DeviceType = D3DDEVTYPE_HAL;
     pCaps->AdapterOrdinal = 0;
     pCaps->DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
-    pCaps->MaxTextureWidth = 4096;
-    pCaps->MaxTextureHeight = 4096;
+    pCaps->MaxTextureWidth = D3D9Device::kMaxTextureSize;
+    pCaps->MaxTextureHeight = D3D9Device::kMaxTextureSize;
     pCaps->MaxTextureBlendStages = D3D9_TEXTURE_STAGES;
     pCaps->MaxSimultaneousTextures = D3D9_TEXTURE_STAGES;
     pCaps->MaxPrimitiveCount = 0x00FFFFFF;

@@ -54,6 +54,11 @@ HRESULT CheckCreation(const char* pWhat, const void* ppOut, D3DPOOL pool, const 
 // Level count of a texture: 0 asks for the full chain.
 HRESULT CheckLevels(const char* pWhat, UINT nWidth, UINT nHeight, UINT* pLevels)
 {
+    if (nWidth > D3D9Device::kMaxTextureSize || nHeight > D3D9Device::kMaxTextureSize)
+    {
+        return D3D9Fail(D3DERR_INVALIDCALL, pWhat, "%u x %u is larger than the largest texture, %u x %u", nWidth,
+                        nHeight, D3D9Device::kMaxTextureSize, D3D9Device::kMaxTextureSize);
+    }
     const UINT nFull = D3D9FullMipCount(nWidth, nHeight);
     if (nWidth == 0 || nHeight == 0 || *pLevels > nFull)
     {

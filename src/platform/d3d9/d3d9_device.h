@@ -15,6 +15,10 @@ class D3D9Device final : public IDirect3DDevice9
 {
 public:
     static constexpr UINT kStreams = 4;
+    // The largest texture edge, in the caps and checked at creation: well within
+    // what every OpenGL 3.3 implementation takes, and enough for any media a
+    // real-time program ships; a larger texture in a file is refused, not loaded.
+    static constexpr UINT kMaxTextureSize = 4096;
 
     explicit D3D9Device(UINT nVertexShaderMajor);
     // Creates the device's OpenGL objects and sets the default state.

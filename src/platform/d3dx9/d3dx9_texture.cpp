@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,25 +29,41 @@ struct TextureRequest
 HRESULT DdsFailure(const DdsStatus& status, const char* szFunction)
 {
     std::fprintf(stderr, "%s: %s\n", szFunction, status.message.c_str());
-    return status.code == DdsErrorCode::CannotOpen ? D3DXERR_FILENOTFOUND : D3DXERR_INVALIDDATA;
+    switch (status.code)
+    {
+    case DdsErrorCode::CannotOpen: return D3DXERR_FILENOTFOUND;
+    case DdsErrorCode::BeyondDevice: return D3DERR_NOTAVAILABLE;
+    default: return D3DXERR_INVALIDDATA;
+    }
+}
+
+// A texture the device takes no room for, named by its file.
+HRESULT DeviceCannotHold(HRESULT hr, const TextureRequest& request)
+{
+    return D3DXFail(hr, request.szFunction, request.path, "the device cannot hold the texture");
 }
 
 // Reads and checks the file, and gives it the levels asked for.
-HRESULT LoadImage(const TextureRequest& request, DdsImage* pImage)
+HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsImage* pImage)
 {
     if (request.bExtrasAsked)
         return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path,
                         "colour keys, image information and palettes are not supported");
+    // A texture larger than the device's largest is refused before its pixels
+    // take any memory.
+    D3DCAPS9 caps;
+    HRESULT hr = pDevice->GetDeviceCaps(&caps);
+    if (FAILED(hr))
+        return D3DXFail(hr, request.szFunction, request.path, "the device gives no capabilities");
     std::string bytes, reason;
-    HRESULT hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
+    hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
     if (FAILED(hr))
         return D3DXFail(hr, request.szFunction, request.path, reason);
     DdsImage image;
-    const DdsStatus status =
-        ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path, image);
+    const DdsStatus status = ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path,
+                                      image, caps.MaxTextureWidth, caps.MaxTextureHeight);
     if (!status.Ok())
         return DdsFailure(status, request.szFunction);
-
     if ((image.faceCount == 6) != request.bCube)
         return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path,
                         request.bCube ? "not a cube map" : "a cube map, not a 2D texture");
@@ -122,7 +139,7 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
     const TextureRequest request{"D3DXCreateTextureFromFileExW", PathFromWide(pSrcFile), nWidth, nHeight, nMipLevels,
                                  format, false, colorKey != 0 || pSrcInfo || pPalette};
     DdsImage image;
-    HRESULT hr = LoadImage(request, &image);
+    HRESULT hr = LoadImage(pDevice, request, &image);
     if (FAILED(hr))
         return hr;
 
@@ -130,13 +147,13 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
     hr = pDevice->CreateTexture(image.width, image.height, image.levelCount, dwUsage,
                                 static_cast<D3DFORMAT>(image.format), pool, &pTexture, nullptr);
     if (FAILED(hr))
-        return hr;
+        return DeviceCannotHold(hr, request);
     hr = FillLevels(
         pTexture, image,
         [&](UINT, UINT level, D3DLOCKED_RECT* pLocked) { return pTexture->LockRect(level, pLocked, nullptr, 0); },
         [&](UINT, UINT level) { pTexture->UnlockRect(level); });
     *ppTexture = pTexture;
-    return hr;
+    return FAILED(hr) ? DeviceCannotHold(hr, request) : hr;
 }
 
 HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, UINT nSize, UINT nMipLevels,
@@ -150,7 +167,7 @@ HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrc
     const TextureRequest request{"D3DXCreateCubeTextureFromFileExW", PathFromWide(pSrcFile), nSize, nSize, nMipLevels,
                                  format, true, colorKey != 0 || pSrcInfo || pPalette};
     DdsImage image;
-    HRESULT hr = LoadImage(request, &image);
+    HRESULT hr = LoadImage(pDevice, request, &image);
     if (FAILED(hr))
         return hr;
 
@@ -158,7 +175,7 @@ HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrc
     hr = pDevice->CreateCubeTexture(image.width, image.levelCount, dwUsage, static_cast<D3DFORMAT>(image.format), pool,
                                     &pCube, nullptr);
     if (FAILED(hr))
-        return hr;
+        return DeviceCannotHold(hr, request);
     hr = FillLevels(
         pCube, image,
         [&](UINT face, UINT level, D3DLOCKED_RECT* pLocked) {
@@ -166,5 +183,5 @@ HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrc
         },
         [&](UINT face, UINT level) { pCube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level); });
     *ppCubeTexture = pCube;
-    return hr;
+    return FAILED(hr) ? DeviceCannotHold(hr, request) : hr;
 }

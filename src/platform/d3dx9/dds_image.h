@@ -62,6 +62,7 @@ enum class DdsErrorCode
     NotDds,
     BadHeader,
     TooLarge,
+    BeyondDevice,  // a sound file, larger than the device's largest texture
     UnsupportedFormat,
     PartialCube,
     Truncated,

@@ -114,7 +114,8 @@ DdsStatus ReadFormat(const uint8_t* file, const std::string& fileName, DdsFormat
                     Hex(red) + " G " + Hex(green) + " B " + Hex(blue) + " A " + Hex(alpha));
 }
 
-DdsStatus ReadShape(const uint8_t* file, const std::string& fileName, DdsImage& image)
+DdsStatus ReadShape(const uint8_t* file, const std::string& fileName, uint32_t nMaxWidth, uint32_t nMaxHeight,
+                    DdsImage& image)
 {
     image.width = ReadU32(file, kWidthAt);
     image.height = ReadU32(file, kHeightAt);
@@ -122,6 +123,11 @@ DdsStatus ReadShape(const uint8_t* file, const std::string& fileName, DdsImage& 
         return Fail(DdsErrorCode::TooLarge, fileName,
                     "size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                         " is outside 1 to " + std::to_string(kDdsMaxDimension));
+    if (image.width > nMaxWidth || image.height > nMaxHeight)
+        return Fail(DdsErrorCode::BeyondDevice, fileName,
+                    std::to_string(image.width) + " x " + std::to_string(image.height) +
+                        " is larger than the device's largest texture, " + std::to_string(nMaxWidth) + " x " +
+                        std::to_string(nMaxHeight));
 
     // The count is taken even when the header's mip-count flag is missing: some
     // writers forget the flag, and a count of 0 or 1 means the same either way.
@@ -180,7 +186,8 @@ DdsStatus ReadLevels(const uint8_t* data, size_t size, const std::string& fileNa
 
 } // namespace
 
-DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out)
+DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out, uint32_t nMaxWidth,
+                   uint32_t nMaxHeight)
 {
     if (size < kMagicSize || std::memcmp(data, "DDS ", kMagicSize) != 0)
         return Fail(DdsErrorCode::NotDds, fileName, "not a DDS file (no 'DDS ' magic)");
@@ -198,7 +205,7 @@ DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName
     DdsImage image;
     DdsStatus status = ReadFormat(data, fileName, image.format);
     if (status.Ok())
-        status = ReadShape(data, fileName, image);
+        status = ReadShape(data, fileName, nMaxWidth, nMaxHeight, image);
     if (status.Ok())
         status = ReadLevels(data, size, fileName, image);
     if (status.Ok())

@@ -14,8 +14,11 @@
 constexpr uint32_t kDdsMaxDimension = 16384;
 
 // Parses `size` bytes of a DDS file into `out`. `fileName` only names the file in
-// the message of a failure; `out` is left unchanged then.
-DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out);
+// the message of a failure; `out` is left unchanged then. An image wider than
+// nMaxWidth or taller than nMaxHeight (a device's largest texture) is refused
+// with DdsErrorCode::BeyondDevice before any pixel data is copied.
+DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out,
+                   uint32_t nMaxWidth = kDdsMaxDimension, uint32_t nMaxHeight = kDdsMaxDimension);
 
 // Reads the whole file at `path` and parses it.
 DdsStatus LoadDdsFile(const std::string& path, DdsImage& out);

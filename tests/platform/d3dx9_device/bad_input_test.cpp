@@ -112,6 +112,19 @@ const BadInput kBadInputs[] = {
     {"DDS cube map with one face", Loader::CubeTexture, DdsWith([](DdsTestFile& f) { f.CubeWithFaces(0x400); }),
      D3DXERR_INVALIDDATA, ""},
     {"DDS cube map missing", Loader::CubeTexture, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
+    {"DDS wider than the device's largest texture", Loader::Texture,
+     DdsWith([](DdsTestFile& f) {
+         f.Compressed("DXT1");
+         f.width = 8192;
+     }),
+     D3DERR_NOTAVAILABLE, "larger than the device's largest texture, 4096 x 4096"},
+    {"DDS cube map taller than the device's largest texture", Loader::CubeTexture,
+     DdsWith([](DdsTestFile& f) {
+         f.Compressed("DXT1");
+         f.CubeWithFaces(kAllCubeFaces);
+         f.width = f.height = 8192;
+     }),
+     D3DERR_NOTAVAILABLE, "8192 x 8192 is larger"},
     // .x files.
     {".x missing", Loader::Mesh, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
     {".x garbage", Loader::Mesh, std::string("\x01\x02 this is not a mesh \xff\xfe", 24), D3DXERR_INVALIDDATA, ""},
