@@ -54,8 +54,10 @@ void AllocateInstanceArrays()
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
+// The agents [nBegin, nEnd) of g_Agents, as far as the arrays reach.
 void FillInstances(size_t nBegin, size_t nEnd)
 {
+    nEnd = std::min(nEnd, static_cast<size_t>(g_nInstanceCapacity));
     for (size_t i = nBegin; i < nEnd; ++i)
     {
         g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
@@ -101,12 +103,19 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     if (!g_pFlockStepper)
         return;
     static FlockEntityList s_RootSiblings;
-    if (!DXUTIsTimePaused())
+    const bool bStep = !DXUTIsTimePaused();
+    // Where it can, the step fills every agent's record as soon as the agent has
+    // moved, on the worker that moved it and while its data is in that worker's
+    // caches; a paused frame, or a flock the stepper cannot visit, fills after.
+    if (bStep && g_pFlockStepper->VisitsAgents())
+    {
+        g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings, FillInstances);
+        return;
+    }
+    if (bStep)
         g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings);
-
-    const size_t nInstances = std::min(g_Agents.size(), static_cast<size_t>(g_nInstanceCapacity));
     static WorkerPool::Affinity s_FillAffinity;
-    g_pWorkerPool->ForEachRange(nInstances, kAgentsPerFillPiece, s_FillAffinity, FillInstances);
+    g_pWorkerPool->ForEachRange(g_Agents.size(), kAgentsPerFillPiece, s_FillAffinity, FillInstances);
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

@@ -1,7 +1,10 @@
 #include "flock/FlockStepper.h"
 
+#include "flock/FlockAgent.h"
+
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -10,6 +13,8 @@ constexpr uint64_t kDrawsPerEntity = 3;
 // Lists of a level per range handed to a worker: a list of groups is a few
 // microseconds of work.
 constexpr size_t kListsPerRange = 32;
+
+constexpr uint32_t kNotPlaced = UINT32_MAX;
 
 // Where the step's generator stands before entity number nPreorder draws.
 CrtRandJump JumpToEntity(uint64_t nPreorder)
@@ -28,6 +33,7 @@ FlockStepper::FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEnt
     {
         MakeSchedule(nEntitiesPerPiece);
         m_bParallel = !m_Lists.empty();
+        m_bVisitsAgents = m_bParallel && PlaceAgentLists();
     }
     catch (const std::bad_alloc&)
     {
@@ -88,7 +94,8 @@ void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
             continue;
 
         const uint32_t nList = static_cast<uint32_t>(m_Lists.size());
-        SiblingList list{done.pGroup, JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow, ListKind::Agents};
+        SiblingList list{done.pGroup,       JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow,
+                         kNotPlaced, ListKind::Agents};
         if (done.nGroupChildren != 0)
         {
             list.kind = done.nGroupChildren == done.childPreorders.size() ? ListKind::Groups : ListKind::Mixed;
@@ -125,7 +132,41 @@ void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
     m_WholeStep = JumpToEntity(nNextPreorder);
 }
 
-void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings)
+bool FlockStepper::PlaceAgentLists()
+{
+    std::unordered_map<const FlockEntity*, uint32_t> listOfFirstAgent;
+    size_t nAgentsInLists = 0;
+    for (uint32_t i = 0; i < m_Lists.size(); ++i)
+    {
+        const SiblingList& list = m_Lists[i];
+        if (list.kind == ListKind::Mixed)
+            return false;
+        if (list.kind == ListKind::Agents)
+        {
+            listOfFirstAgent.emplace(list.pParent->m_Children.front(), i);
+            nAgentsInLists += list.pParent->m_Children.size();
+        }
+    }
+    if (nAgentsInLists != g_Agents.size())
+        return false;
+
+    for (size_t nAgent = 0; nAgent < g_Agents.size();)
+    {
+        const auto found = listOfFirstAgent.find(g_Agents[nAgent]);
+        if (found == listOfFirstAgent.end())
+            return false;
+        SiblingList& list = m_Lists[found->second];
+        const FlockEntityList& agents = list.pParent->m_Children;
+        if (list.nFirstAgent != kNotPlaced || agents.size() > g_Agents.size() - nAgent
+            || !std::equal(agents.begin(), agents.end(), g_Agents.begin() + static_cast<std::ptrdiff_t>(nAgent)))
+            return false;
+        list.nFirstAgent = static_cast<uint32_t>(nAgent);
+        nAgent += agents.size();
+    }
+    return true;
+}
+
+void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings, AgentRangeVisitor fnVisitAgents)
 {
     if (!IsParallel())
     {
@@ -134,15 +175,17 @@ void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings)
     }
 
     const uint32_t nStartState = crt_rand_state();
+    if (!m_bVisitsAgents)
+        fnVisitAgents = nullptr;
     m_Workers.ForEachRange(m_Pieces.size(), 1, m_PieceAffinity, [&](size_t nBegin, size_t nEnd) {
         for (size_t i = nBegin; i < nEnd; ++i)
-            StepPiece(m_Pieces[i], fElapsedTime, nStartState);
+            StepPiece(m_Pieces[i], fElapsedTime, nStartState, fnVisitAgents);
     });
     for (Level& level : m_Levels)
     {
         m_Workers.ForEachRange(level.lists.size(), kListsPerRange, level.affinity, [&](size_t nBegin, size_t nEnd) {
             for (size_t i = nBegin; i < nEnd; ++i)
-                StepList(m_Lists[level.lists[i]], fElapsedTime, nStartState);
+                StepList(m_Lists[level.lists[i]], fElapsedTime, nStartState, fnVisitAgents);
         });
     }
 
@@ -154,13 +197,15 @@ void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings)
     crt_srand(m_WholeStep.Apply(nStartState));
 }
 
-void FlockStepper::StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState) const
+void FlockStepper::StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState,
+                             AgentRangeVisitor fnVisitAgents) const
 {
     for (uint32_t i = m_Lists[nList].nFirstBelow; i <= nList; ++i)
-        StepList(m_Lists[i], fElapsedTime, nStartState);
+        StepList(m_Lists[i], fElapsedTime, nStartState, fnVisitAgents);
 }
 
-void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState) const
+void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState,
+                            AgentRangeVisitor fnVisitAgents) const
 {
     FlockGroup* pParent = list.pParent;
     FlockEntityList& children = pParent->m_Children;
@@ -169,6 +214,8 @@ void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_
         crt_srand(list.toFirstChild.Apply(nStartState));
         for (size_t i = 0; i < children.size(); ++i)
             children[i]->Update(fElapsedTime, pParent, &children);
+        if (fnVisitAgents)
+            fnVisitAgents(list.nFirstAgent, list.nFirstAgent + children.size());
         return;
     }
 

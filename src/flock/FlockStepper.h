@@ -39,10 +39,20 @@ public:
     // schedule cannot get memory, every step is the root's own Update.
     FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEntitiesPerPiece = kEntitiesPerPiece);
 
-    // What pRoot->Update(fElapsedTime, nullptr, pRootSiblings) does. Allocates nothing.
-    void Step(float fElapsedTime, FlockEntityList* pRootSiblings);
+    // Told of agents that have taken their step, as a range [nBegin, nEnd) of
+    // indices into g_Agents, on the worker that stepped them: they do not move
+    // again in this step, and their data is still in that worker's caches.
+    typedef void (*AgentRangeVisitor)(size_t nBegin, size_t nEnd);
+
+    // What pRoot->Update(fElapsedTime, nullptr, pRootSiblings) does. When
+    // VisitsAgents(), fnVisitAgents (if given) is told of every agent of g_Agents
+    // exactly once during the step; otherwise it is not called. Allocates nothing.
+    void Step(float fElapsedTime, FlockEntityList* pRootSiblings, AgentRangeVisitor fnVisitAgents = nullptr);
 
     bool IsParallel() const { return m_bParallel; }
+    // True when every agent of g_Agents sits in a list of agents alone, in the
+    // order of g_Agents, as the flock's construction places them.
+    bool VisitsAgents() const { return m_bVisitsAgents; }
     WorkerPool& Workers() { return m_Workers; }
 
 private:
@@ -65,6 +75,8 @@ private:
         uint32_t nFirstChildJump;
         // The lists below this one come just before it in m_Lists, from here on.
         uint32_t nFirstBelow;
+        // Where a list of agents starts in g_Agents, when VisitsAgents().
+        uint32_t nFirstAgent;
         ListKind kind;
     };
 
@@ -77,8 +89,12 @@ private:
     };
 
     void MakeSchedule(uint64_t nEntitiesPerPiece);
-    void StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState) const;
-    void StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState) const;
+    // Finds every list of agents in g_Agents; false when some agent is not in
+    // such a list, or not where its list's place in g_Agents would put it.
+    bool PlaceAgentLists();
+    void StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState, AgentRangeVisitor fnVisitAgents) const;
+    void StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState,
+                  AgentRangeVisitor fnVisitAgents) const;
 
     FlockGroup* m_pRoot;
     WorkerPool& m_Workers;
@@ -93,4 +109,5 @@ private:
     // Over every draw of the step: where the walk leaves the generator.
     CrtRandJump m_WholeStep;
     bool m_bParallel = false;
+    bool m_bVisitsAgents = false;
 };

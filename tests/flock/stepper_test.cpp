@@ -6,13 +6,16 @@
 #include "flock_fixture.h"
 #include "foundation/RandomFloat.h"
 
+#include <array>
 #include <bit>
+#include <tuple>
 #include <functional>
 #include <ostream>
 
 namespace {
 
 constexpr int kSteps = 5;
+constexpr float kFrame = 1.0f / 60.0f;
 
 // Every field a step writes, as raw bits, for the entities in tree order.
 struct FlockBits
@@ -173,8 +176,6 @@ TEST_P(Stepper, LeavesTheSameBitsAsTheWalk)
     }
 }
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 INSTANTIATE_TEST_SUITE_P(Flocks, Stepper,
                          ::testing::Values(StepCase{1, 10, kFrame, false, false},
                                            StepCase{5, 10, kFrame, true, false},
@@ -187,6 +188,46 @@ INSTANTIATE_TEST_SUITE_P(Flocks, Stepper,
                                            StepCase{100000, 10, kFrame, true, true},
                                            StepCase{100000, 10, 0.0f, false, false},
                                            StepCase{100000, 10, 0.25f, true, false}));
+
+// What the agents held when the stepper told of them, by their index in g_Agents.
+std::vector<Vector3> s_VisitedPositions;
+std::vector<int> s_Visits;
+
+void RecordVisit(size_t nBegin, size_t nEnd)
+{
+    for (size_t i = nBegin; i < nEnd; ++i)
+    {
+        ++s_Visits[i];
+        s_VisitedPositions[i] = g_Agents[i]->m_vPosition;
+    }
+}
+
+using VisitingStepper = FlockTest;
+
+TEST_F(VisitingStepper, TellsOfEveryAgentOnceAfterItsStep)
+{
+    for (auto [nAgents, nGroupSize, nEntitiesPerPiece] : {std::tuple{37, 4, 16}, std::tuple{100000, 10, 2048}})
+    {
+        DestroyFlock();
+        ASSERT_EQ(BuildFlock(nAgents, nGroupSize), FlockBuildResult::Built);
+        WorkerPool workers(3);
+        FlockStepper stepper(g_pFlockRoot, workers, nEntitiesPerPiece);
+        ASSERT_TRUE(stepper.VisitsAgents()) << nAgents << " agents";
+        s_Visits.assign(g_Agents.size(), 0);
+        s_VisitedPositions.assign(g_Agents.size(), Vector3());
+        FlockEntityList rootSiblings;
+
+        stepper.Step(kFrame, &rootSiblings, RecordVisit);
+
+        for (size_t i = 0; i < g_Agents.size(); ++i)
+        {
+            ASSERT_EQ(s_Visits[i], 1) << "agent " << i << " of " << nAgents;
+            using Bits = std::array<uint32_t, 3>;
+            ASSERT_EQ(std::bit_cast<Bits>(s_VisitedPositions[i]), std::bit_cast<Bits>(g_Agents[i]->m_vPosition))
+                << "agent " << i << " of " << nAgents << " was told of before it moved";
+        }
+    }
+}
 
 using HandBuiltStepper = FlockTest;
 
@@ -236,6 +277,7 @@ TEST_F(HandBuiltStepper, MixedListsAndEmptyGroupsLeaveTheSameBits)
         auto pStepped = makeTree();
         FlockStepper stepper(pStepped.get(), workers, nEntitiesPerPiece);
         ASSERT_TRUE(stepper.IsParallel());
+        EXPECT_FALSE(stepper.VisitsAgents()) << "agents beside groups, and none in g_Agents";
         crt_srand(11);
         for (int nStep = 0; nStep < kSteps; ++nStep)
             stepper.Step(kFrame, &rootSiblings);
