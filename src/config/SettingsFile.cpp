@@ -1,9 +1,10 @@
 #include "config/SettingsFile.h"
 
+#include "platform/d3dx9/regular_file.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -35,16 +36,6 @@ bool SkipComment(std::istream& file)
     return false;
 }
 
-// The whole file, read with one bounded request: a file that never ends (a
-// device, a pipe) costs no more than one over the limit.
-bool ReadWithinLimit(std::ifstream& file, std::string& text)
-{
-    text.resize(SettingsFile::kMaxFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    return text.size() <= SettingsFile::kMaxFileBytes;
-}
-
 }  // namespace
 
 SettingsFile::~SettingsFile()
@@ -54,13 +45,13 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::Load()
 {
-    std::ifstream stream("settings.ini", std::ios::binary);
-    if (!stream.is_open())
-        return false;
     std::string text;
-    if (!ReadWithinLimit(stream, text))
+    const FileReadStatus status = ReadRegularFile("settings.ini", kMaxFileBytes, &text);
+    if (!status.Ok())
     {
-        std::fprintf(stderr, "settings.ini: larger than %zu bytes, not read\n", kMaxFileBytes);
+        // A missing file needs no line of its own: the caller's error says so.
+        if (status.error != FileReadError::Missing)
+            std::fprintf(stderr, "settings.ini: %s\n", status.reason.c_str());
         return false;
     }
 

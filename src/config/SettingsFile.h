@@ -17,9 +17,11 @@ public:
     ~SettingsFile();
 
     // Reads settings.ini into the table, keys in lower case. False when the file
-    // cannot be opened, holds more than kMaxFileBytes (nothing is read, and one
-    // line on stderr says why) or a comment is not closed within 1024 words; the
-    // pairs read before such a comment stay in the table.
+    // is missing, cannot be opened or read, is not a regular file (a FIFO, a
+    // device or a directory is refused at once, never waited on) or holds more
+    // than kMaxFileBytes: nothing is read then, and but for a missing file one
+    // line on stderr names the reason. False too when a comment is not closed
+    // within 1024 words; the pairs read before such a comment stay in the table.
     bool Load();
 
     // The value under the key (any case) as a decimal integer clamped to the

@@ -1,11 +1,14 @@
 #include "config/SettingsFile.h"
 
+#include "call_in_child.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -121,12 +124,39 @@ TEST_F(Settings, UnreadableFileFailsToLoad)
     EXPECT_FALSE(settings.Load());
 }
 
-TEST_F(Settings, FileThatNeverEndsFailsToLoad)
+TEST_F(Settings, SpecialFilesAreRefusedAtOnceWithTheirKind)
 {
-    std::filesystem::create_symlink("/dev/zero", "settings.ini");
-    SettingsFile settings;
-    EXPECT_FALSE(settings.Load());
-    EXPECT_EQ(settings.GetInt("NumAgents"), 0);
+    struct Case
+    {
+        const char* szName;
+        void (*pMake)();
+        const char* szLine;  // the whole of stderr
+    };
+    const Case cases[] = {
+        {"FIFO", [] { ASSERT_EQ(mkfifo("settings.ini", 0600), 0); }, "settings.ini: a FIFO, not a regular file\n"},
+        {"directory", [] { std::filesystem::create_directory("settings.ini"); },
+         "settings.ini: a directory, not a regular file\n"},
+        {"link to /dev/null", [] { std::filesystem::create_symlink("/dev/null", "settings.ini"); },
+         "settings.ini: a character device, not a regular file\n"},
+        {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "settings.ini"); },
+         "settings.ini: a character device, not a regular file\n"},
+        {"missing", [] {}, ""},
+        {"over the largest size", [] { WriteFile(std::string(SettingsFile::kMaxFileBytes + 1, 'w')); },
+         "settings.ini: larger than 1048576 bytes, not read\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all("settings.ini");
+        c.pMake();
+        // In a child: a reader that waited on the FIFO would hang the suite.
+        const ChildCall load = CallInChild([] {
+            SettingsFile settings;
+            return settings.Load() ? 1 : 0;
+        });
+        ASSERT_FALSE(load.bHung) << c.szName << ": Load did not end";
+        EXPECT_EQ(load.nExitStatus, 0) << c.szName << ": loaded";
+        EXPECT_EQ(load.err, c.szLine) << c.szName;
+    }
 }
 
 TEST_F(Settings, KeysAreStoredInLowerCaseAndValuesAsWritten)

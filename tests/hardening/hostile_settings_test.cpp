@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr const char* kNoMemory = "Error: Not enough memory for the agents in th
 constexpr const char* kNoAgents = "Error: Must specify a positive amount of agents in the Settings INI file. Must exit";
 constexpr const char* kNotLoaded = "Error: Could not find Settings INI file. Must exit.";
 constexpr const char* kTooLarge = "settings.ini: larger than 1048576 bytes, not read";
+constexpr const char* kFifo = "settings.ini: a FIFO, not a regular file";
+constexpr const char* kFolder = "settings.ini: a directory, not a regular file";
+constexpr const char* kDevice = "settings.ini: a character device, not a regular file";
 
 // Far below what 10,000,000 agents need (over a gigabyte), far above what the
 // program takes before it builds the flock.
@@ -125,10 +129,16 @@ const HostileCase kCases[] = {
      [](const std::string& path) { WriteText(path, "\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); }, 0,
      {kNoAgents}},
     {"settings_file_is_a_folder", [](const std::string& path) { std::filesystem::create_directory(path); }, 0,
-     {kNoAgents}},
+     {kFolder, kNotLoaded}},
     {"settings_file_never_ends",
      [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 0,
-     {kTooLarge, kNotLoaded}},
+     {kDevice, kNotLoaded}},
+    {"settings_file_is_dev_null",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, 0,
+     {kDevice, kNotLoaded}},
+    // Nothing ever writes to it: opening it to read would wait for ever.
+    {"settings_file_is_a_fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, 0,
+     {kFifo, kNotLoaded}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSettings, ::testing::ValuesIn(kCases),

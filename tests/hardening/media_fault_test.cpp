@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,7 +17,9 @@ enum class Fault
 {
     Missing,
     Truncated,       // the first half of the file
-    OtherFilesBytes  // a copy of szOther
+    OtherFilesBytes,  // a copy of szOther
+    Fifo,             // a FIFO that nothing writes to: reading it would wait for ever
+    Folder
 };
 
 struct MediaFaultCase
@@ -68,6 +71,11 @@ const MediaFaultCase kCases[] = {
     {"effect_truncated", "Shaders/Instancing.fx", Fault::Truncated, "", kEffect, "is not closed", kInvalidData},
     {"effect_holds_the_mesh", "Shaders/Instancing.fx", Fault::OtherFilesBytes, "Models/agent.x", kEffect,
      "found 'xof'", kInvalidData},
+    // The media search takes regular files only, so these end there.
+    {"mesh_is_a_fifo", "Models/agent.x", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
+    {"colour_map_is_a_folder", "Models/missile1-color.dds", Fault::Folder, "", kSearch, kNotFound, kMediaNotFound},
+    {"sky_cube_is_a_fifo", "Textures/biggerStars.dds", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
+    {"effect_is_a_fifo", "Shaders/Instancing.fx", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
 };
 
 class MediaFault : public ::testing::TestWithParam<MediaFaultCase>
@@ -90,6 +98,14 @@ void ApplyFault(const ScratchFolder& folder, const MediaFaultCase& c)
     }
     case Fault::OtherFilesBytes:
         folder.WriteFile(file, folder.ReadFile(std::string("Data/") + c.szOther));
+        break;
+    case Fault::Fifo:
+        std::filesystem::remove(folder.File(file));
+        ASSERT_EQ(mkfifo(folder.File(file).c_str(), 0600), 0) << file;
+        break;
+    case Fault::Folder:
+        std::filesystem::remove(folder.File(file));
+        std::filesystem::create_directory(folder.File(file));
         break;
     }
 }

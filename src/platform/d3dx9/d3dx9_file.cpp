@@ -1,12 +1,8 @@
 #include "platform/d3dx9/d3dx9_file.h"
 
 #include "platform/d3dx9/d3dx9_errors.h"
+#include "platform/d3dx9/regular_file.h"
 #include "platform/win32/wide_text.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 std::string PathFromWide(LPCWSTR pPath)
 {
@@ -21,28 +17,17 @@ std::string PathFromWide(LPCWSTR pPath)
 
 HRESULT ReadWholeFile(const std::string& path, size_t nMaxBytes, std::string* pContents, std::string* pReason)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
+    const FileReadStatus status = ReadRegularFile(path, nMaxBytes, pContents);
+    *pReason = status.reason;
+    switch (status.error)
     {
-        *pReason = std::string("cannot open: ") + std::strerror(errno);
-        return D3DXERR_FILENOTFOUND;
+    case FileReadError::None: return S_OK;
+    // Nothing there that could be a media file, as the media search sees it.
+    case FileReadError::Missing:
+    case FileReadError::CannotOpen:
+    case FileReadError::NotRegular: return D3DXERR_FILENOTFOUND;
+    case FileReadError::TooLarge: return D3DXERR_INVALIDDATA;
+    case FileReadError::CannotRead: return E_FAIL;
     }
-    pContents->clear();
-    char buffer[65536];
-    size_t nRead;
-    while ((nRead = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0)
-    {
-        if (pContents->size() + nRead > nMaxBytes)
-        {
-            *pReason = "larger than " + std::to_string(nMaxBytes) + " bytes";
-            return D3DXERR_INVALIDDATA;
-        }
-        pContents->append(buffer, nRead);
-    }
-    if (std::ferror(file.get()))
-    {
-        *pReason = std::string("cannot read: ") + std::strerror(errno);
-        return E_FAIL;
-    }
-    return S_OK;
+    return E_FAIL;
 }

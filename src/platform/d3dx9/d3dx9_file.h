@@ -9,7 +9,8 @@
 // The UTF-8 path with every backslash turned into a slash.
 std::string PathFromWide(LPCWSTR pPath);
 
-// Reads the whole file. Fails, with the reason in *pReason, when it cannot be
-// opened or read or holds more than nMaxBytes (so that no size is ever taken on
-// trust from a damaged file system entry).
+// Reads the whole regular file (ReadRegularFile). Fails, with the reason in
+// *pReason, when it cannot be opened or read, is not a regular file (at once,
+// never waiting on a FIFO or a device) or holds more than nMaxBytes (so that no
+// size is ever taken on trust from a damaged file system entry).
 HRESULT ReadWholeFile(const std::string& path, size_t nMaxBytes, std::string* pContents, std::string* pReason);
