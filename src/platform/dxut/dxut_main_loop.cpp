@@ -1,6 +1,8 @@
-// DXUTMainLoop: each pass pumps the window's events, feeds the scripted input
-// of the frame about to begin, and runs one frame: frame move, frame render,
-// present. The loop ends on a quit request (a closed window posts one with 0).
+// DXUTMainLoop: each pass looks for a stop signal, pumps the window's events,
+// feeds the scripted input of the frame about to begin, and runs one frame:
+// frame move, frame render, present. The loop ends on a quit request (a closed
+// window posts one with 0, a stop signal one with its exit code), so whatever
+// asked for the end during a frame ends the loop when that frame is done.
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/dxut/dxut_frame_clock.h"
 #include "platform/dxut/dxut_messages.h"
@@ -8,6 +10,7 @@
 #include "platform/dxut/dxut_script_playback.h"
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_state.h"
+#include "platform/dxut/dxut_stop_signals.h"
 #include "platform/dxut/dxut_window.h"
 
 namespace {
@@ -65,6 +68,7 @@ HRESULT DXUTMainLoop(HACCEL)
 {
     DXUTState& state = GetDXUTState();
     while (!IsQuitRequested() && state.pDevice) {
+        DXUTPostQuitOnStopSignal();
         DXUTPumpSDLEvents();
         if (!IsQuitRequested())
             RunFrame();

@@ -3,6 +3,7 @@
 #include "platform/dxut/dxut_device.h"
 #include "platform/dxut/dxut_shutdown.h"
 #include "platform/dxut/dxut_state.h"
+#include "platform/dxut/dxut_stop_signals.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/sdl_window_handle.h"
 #include "platform/win32/wide_text.h"
@@ -49,6 +50,9 @@ bool StartSdl()
     // for it keeps a headless run off a display that happens to be there.
     if (state.options.bHeadless)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SIGINT and SIGTERM are the framework's own (DXUTInit installs them); SDL's
+    // handlers would turn them into quit events that a second signal cannot cut short.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         DXUTReportError(std::string("SDL could not start its video subsystem: ") + SDL_GetError(),
                         DXUT_EXIT_FRAMEWORK_ERROR);
@@ -88,6 +92,7 @@ HRESULT DXUTInit(bool bParseCommandLine, bool bHandleDefaultHotkeys, bool bShowM
     state.bShowMsgBoxOnError = bShowMsgBoxOnError;
     state.bHandleAltEnter = bHandleAltEnter;
     DXUTRegisterShutdownAtExit();
+    DXUTInstallStopSignalHandlers();
     ApplyOptions(bParseCommandLine);
     return IsQuitRequested() ? E_FAIL : S_OK;
 }

@@ -1,0 +1,178 @@
+// The real program stopped by SIGTERM or SIGINT in the middle of a long frame:
+// one signal ends it when that frame is done, through the normal shutdown,
+// with 128 plus the signal as its status; a second one ends it at once.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Half a million agents stepped on the program's own thread: a frame of about
+// a second and a half, a start-up of a few tenths.
+constexpr const char* kLongFrameSettings = "NumAgents 500000\nGroupSize 10\nThreads 1\n";
+// From the handlers' installation well into the first frame, and well before
+// its end.
+constexpr auto kIntoTheFirstFrame = std::chrono::milliseconds(600);
+constexpr auto kBetweenTwoSignals = std::chrono::milliseconds(100);
+// A run the signal does not end runs on to this frame and exits with 0.
+constexpr const char* kLastFrame = "-quitafterframe:20";
+constexpr const char* kScreenshot = "last_frame.png";
+
+// The value of a "Key:\tvalue" line of /proc/PID/status; empty when the
+// process or the line is not there.
+std::string StatusField(pid_t pid, const std::string& key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, key.size() + 1, key + ":") != 0)
+            continue;
+        const size_t nValue = line.find_first_not_of(" \t", key.size() + 1);
+        return nValue == std::string::npos ? "" : line.substr(nValue);
+    }
+    return "";
+}
+
+// The child of this process that runs the program, once it has replaced the
+// test's image with its own; 0 if none appears before the deadline.
+pid_t FindProgramChild(Clock::time_point deadline)
+{
+    const std::string self = std::to_string(getpid());
+    const std::string program = fs::path(ProgramPath()).filename().string().substr(0, 15);
+    while (Clock::now() < deadline)
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            if (StatusField(pid, "PPid") == self && StatusField(pid, "Name") == program)
+                return pid;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+}
+
+bool CatchesSignal(pid_t pid, int nSignal)
+{
+    const std::string mask = StatusField(pid, "SigCgt");
+    return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (nSignal - 1) & 1) != 0;
+}
+
+// The program run on a thread of its own, so that the test can signal it
+// while it runs.
+class BackgroundRun
+{
+public:
+    BackgroundRun(const ScratchFolder& folder, const std::vector<std::string>& arguments)
+        : m_Thread([this, &folder, arguments] { m_Run = RunProgram(folder, arguments, RunLimits{0, 60}); })
+    {
+    }
+    ~BackgroundRun()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    // The program's pid once its handler of nSignal is installed; 0 if that
+    // does not happen within the time limit.
+    pid_t WaitUntilItCatches(int nSignal)
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+        const pid_t pid = FindProgramChild(deadline);
+        while (pid != 0 && Clock::now() < deadline)
+        {
+            if (CatchesSignal(pid, nSignal))
+                return pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return 0;
+    }
+
+    const ProgramRun& Finish()
+    {
+        m_Thread.join();
+        return m_Run;
+    }
+
+private:
+    ProgramRun m_Run;
+    std::thread m_Thread;
+};
+
+class StopSignalTest : public ::testing::TestWithParam<int>
+{
+protected:
+    // A signal ignored here would stay ignored in the program, which leaves an
+    // inherited SIG_IGN alone (a job started in the background of a script).
+    static void SetUpTestSuite()
+    {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+
+    void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
+
+    // Starts the program and returns its pid once it is inside its first frame.
+    pid_t StartIntoALongFrame(BackgroundRun& run)
+    {
+        const pid_t pid = run.WaitUntilItCatches(GetParam());
+        if (pid != 0)
+            std::this_thread::sleep_for(kIntoTheFirstFrame);
+        return pid;
+    }
+
+    ScratchFolder m_Folder;
+    const std::vector<std::string> m_Arguments = {kLastFrame, std::string("-screenshot:") + kScreenshot};
+};
+
+TEST_P(StopSignalTest, OneSignalEndsTheRunAfterThatFrameThroughTheNormalShutdown)
+{
+    BackgroundRun run(m_Folder, m_Arguments);
+    const pid_t pid = StartIntoALongFrame(run);
+    ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
+    kill(pid, GetParam());
+
+    const ProgramRun& result = run.Finish();
+    EXPECT_EQ(result.nExitStatus, 128 + GetParam()) << result.Describe();
+    EXPECT_EQ(result.err, "") << "the shutdown reported an error or a leak";
+    // The screenshot is written only when the loop ends after a presented frame.
+    EXPECT_TRUE(fs::exists(m_Folder.File(kScreenshot))) << "the frame the signal arrived in was not finished";
+}
+
+TEST_P(StopSignalTest, SecondSignalEndsTheRunAtOnce)
+{
+    BackgroundRun run(m_Folder, m_Arguments);
+    const pid_t pid = StartIntoALongFrame(run);
+    ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
+    kill(pid, GetParam());
+    std::this_thread::sleep_for(kBetweenTwoSignals);
+    kill(pid, GetParam());
+
+    const ProgramRun& result = run.Finish();
+    EXPECT_EQ(result.nExitStatus, 128 + GetParam()) << result.Describe();
+    EXPECT_FALSE(fs::exists(m_Folder.File(kScreenshot))) << "the run went on to the end of its frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
