@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 const char* const kValidEffect = R"(// two techniques sharing a fragment block
@@ -95,6 +97,113 @@ TEST(EffectFile, ReportsTheLineAndTheReason)
         EXPECT_EQ(error, c.expectedError) << c.szName;
         EXPECT_TRUE(effect.techniques.empty()) << c.szName;
     }
+}
+
+const char* const kTypeNames[] = {"float", "float3", "float4", "float4x4", "texture"};
+const EffectParameterType kTypes[] = {EffectParameterType::Float, EffectParameterType::Float3,
+                                      EffectParameterType::Float4, EffectParameterType::Float4x4,
+                                      EffectParameterType::Texture};
+
+std::string ParameterName(int i)
+{
+    char szName[16];
+    std::snprintf(szName, sizeof(szName), "p%05d", i);
+    return szName;
+}
+
+// One comment line, then nParameters declarations, one a line, of every type
+// in turn, then a pass of one vertex and one fragment block.
+std::string EffectOfParameters(int nParameters)
+{
+    std::string text = "// generated\n";
+    for (int i = 0; i < nParameters; ++i)
+        text += std::string(kTypeNames[i % 5]) + " " + ParameterName(i) + ";\n";
+    return text + "glsl vertex V {{ }}\nglsl fragment F {{ }}\ntechnique T { pass P { vertex = V; fragment = F; } }\n";
+}
+
+TEST(EffectFile, SixtyFourThousandParametersParseInOrderAndAreFoundByName)
+{
+    constexpr int kParameters = 64000;
+    const std::string text = EffectOfParameters(kParameters);
+    ASSERT_LT(text.size(), size_t{1} << 20) << "the loader reads effect files of up to 1 MiB";
+    EffectDescription effect;
+    std::string error;
+    ASSERT_TRUE(ParseEffectFile(text, &effect, &error)) << error;
+
+    ASSERT_EQ(effect.parameters.size(), size_t{kParameters});
+    for (int i = 0; i < kParameters; ++i)
+    {
+        const EffectParameter& parameter = effect.parameters[i];
+        ASSERT_EQ(parameter.name, ParameterName(i));
+        ASSERT_EQ(parameter.type, kTypes[i % 5]) << parameter.name;
+        ASSERT_EQ(effect.FindParameter(parameter.name), &parameter);
+    }
+    EXPECT_EQ(effect.FindParameter("p64000"), nullptr);
+    EXPECT_EQ(effect.FindBlock(EffectStage::Vertex, "V")->nFirstLine, kParameters + 2);
+    const std::string source = BuildStageSource(effect, *effect.FindBlock(EffectStage::Fragment, "F"));
+    EXPECT_NE(source.find("uniform float p00000;\nuniform vec3 p00001;\n"), std::string::npos);
+    EXPECT_NE(source.find("uniform mat4 p63998;\nuniform sampler2D p63999;\n"), std::string::npos);
+}
+
+TEST(EffectFile, DuplicatesAmongSixtyFourThousandParametersAreFound)
+{
+    constexpr int kParameters = 64000;
+    struct Case
+    {
+        const char* szName;
+        std::string duplicate;
+        std::string expectedError;
+    };
+    const Case cases[] = {
+        {"the first again", "float p00000;", "line 64005: parameter 'p00000' is declared twice"},
+        {"the last again", "texture p63999;", "line 64005: parameter 'p63999' is declared twice"},
+        {"a middle one as another type", "float4x4 p31415;", "line 64005: parameter 'p31415' is declared twice"},
+    };
+    for (const Case& c : cases)
+    {
+        EffectDescription effect;
+        std::string error;
+        EXPECT_FALSE(ParseEffectFile(EffectOfParameters(kParameters) + c.duplicate, &effect, &error)) << c.szName;
+        EXPECT_EQ(error, c.expectedError) << c.szName;
+        EXPECT_TRUE(effect.parameters.empty()) << c.szName;
+    }
+}
+
+TEST(EffectFile, BlocksAreNamedWithinTheirStageAndTechniquesByName)
+{
+    // Thousands of blocks and techniques, every pass naming its own pair.
+    constexpr int kTechniques = 2000;
+    std::string text;
+    for (int i = 0; i < kTechniques; ++i)
+    {
+        const std::string n = std::to_string(i);
+        // The same name in both stages is two blocks.
+        text += "glsl vertex B" + n + " {{ }}\nglsl fragment B" + n + " {{ }}\n";
+        text += "technique T" + n + " { pass P { vertex = B" + n + "; fragment = B" + n + "; } }\n";
+    }
+    EffectDescription effect;
+    std::string error;
+    ASSERT_TRUE(ParseEffectFile(text, &effect, &error)) << error;
+    ASSERT_EQ(effect.blocks.size(), size_t{2 * kTechniques});
+    ASSERT_EQ(effect.techniques.size(), size_t{kTechniques});
+    for (int i = 0; i < kTechniques; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const EffectCodeBlock* pVertex = effect.FindBlock(EffectStage::Vertex, "B" + n);
+        const EffectCodeBlock* pFragment = effect.FindBlock(EffectStage::Fragment, "B" + n);
+        ASSERT_NE(pVertex, nullptr) << n;
+        ASSERT_NE(pFragment, nullptr) << n;
+        EXPECT_EQ(pVertex->stage, EffectStage::Vertex);
+        EXPECT_EQ(pFragment->stage, EffectStage::Fragment);
+        EXPECT_EQ(pVertex->nFirstLine, 3 * i + 1);
+        EXPECT_EQ(pFragment->nFirstLine, 3 * i + 2);
+        ASSERT_EQ(effect.FindTechnique("T" + n), &effect.techniques[i]);
+    }
+    EXPECT_EQ(effect.FindBlock(EffectStage::Common, "B0"), nullptr);
+
+    const std::string again = "technique T1999 { pass P { vertex = B0; fragment = B0; } }";
+    EXPECT_FALSE(ParseEffectFile(text + again, &effect, &error));
+    EXPECT_EQ(error, "line 6001: technique 'T1999' is defined twice");
 }
 
 }  // namespace

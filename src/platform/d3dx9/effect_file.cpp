@@ -1,5 +1,6 @@
 #include "platform/d3dx9/effect_file.h"
 
+#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -157,7 +158,7 @@ private:
             return Fail(name.nLine, "parameter '" + name.text + "' is declared twice");
         if (!Expect(";"))
             return false;
-        m_pEffect->parameters.push_back({name.text, pType->type});
+        m_pEffect->AddParameter({name.text, pType->type});
         return true;
     }
 
@@ -188,7 +189,7 @@ private:
             return Fail(next.nLine, "expected '{{' to open the code block");
         if (!m_Lexer.ReadCodeBlock(&block.code, &block.nFirstLine))
             return Fail(next.nLine, "the code block is not closed with '}}'");
-        m_pEffect->blocks.push_back(std::move(block));
+        m_pEffect->AddBlock(std::move(block));
         return true;
     }
 
@@ -197,11 +198,8 @@ private:
         const Token name = m_Lexer.Next();
         if (!IsIdentifier(name.text))
             return Fail(techniqueToken.nLine, "expected a technique name");
-        for (const EffectTechnique& technique : m_pEffect->techniques)
-        {
-            if (technique.name == name.text)
-                return Fail(name.nLine, "technique '" + name.text + "' is defined twice");
-        }
+        if (m_pEffect->FindTechnique(name.text))
+            return Fail(name.nLine, "technique '" + name.text + "' is defined twice");
         if (!Expect("{"))
             return false;
         EffectTechnique technique{name.text, {}};
@@ -216,7 +214,7 @@ private:
         }
         if (technique.passes.empty())
             return Fail(name.nLine, "technique '" + name.text + "' has no pass");
-        m_pEffect->techniques.push_back(std::move(technique));
+        m_pEffect->AddTechnique(std::move(technique));
         return true;
     }
 
@@ -273,26 +271,54 @@ private:
     std::string m_Error;
 };
 
+template <typename Item>
+void AddNamed(std::vector<Item>& items, std::unordered_map<std::string, size_t>& index, Item item)
+{
+    const bool bNameWasFree = index.emplace(item.name, items.size()).second;
+    assert(bNameWasFree && "the name is taken: look it up first and report the duplicate");
+    if (bNameWasFree)
+        items.push_back(std::move(item));
+}
+
+template <typename Item>
+const Item* FindNamed(const std::vector<Item>& items, const std::unordered_map<std::string, size_t>& index,
+                      const std::string& name)
+{
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : &items[found->second];
+}
+
 }  // namespace
 
-const EffectCodeBlock* EffectDescription::FindBlock(EffectStage stage, const std::string& name) const
+void EffectDescription::AddParameter(EffectParameter parameter)
 {
-    for (const EffectCodeBlock& block : blocks)
-    {
-        if (block.stage == stage && block.name == name)
-            return &block;
-    }
-    return nullptr;
+    AddNamed(parameters, m_ParameterIndex, std::move(parameter));
+}
+
+void EffectDescription::AddBlock(EffectCodeBlock block)
+{
+    NameIndex& index = m_BlockIndex[static_cast<size_t>(block.stage)];
+    AddNamed(blocks, index, std::move(block));
+}
+
+void EffectDescription::AddTechnique(EffectTechnique technique)
+{
+    AddNamed(techniques, m_TechniqueIndex, std::move(technique));
 }
 
 const EffectParameter* EffectDescription::FindParameter(const std::string& name) const
 {
-    for (const EffectParameter& parameter : parameters)
-    {
-        if (parameter.name == name)
-            return &parameter;
-    }
-    return nullptr;
+    return FindNamed(parameters, m_ParameterIndex, name);
+}
+
+const EffectCodeBlock* EffectDescription::FindBlock(EffectStage stage, const std::string& name) const
+{
+    return FindNamed(blocks, m_BlockIndex[static_cast<size_t>(stage)], name);
+}
+
+const EffectTechnique* EffectDescription::FindTechnique(const std::string& name) const
+{
+    return FindNamed(techniques, m_TechniqueIndex, name);
 }
 
 bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError)

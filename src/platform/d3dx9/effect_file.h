@@ -13,7 +13,10 @@
 // the device's fixed attribute locations, D3D9_POSITION0 ... D3D9_COLOR0.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum class EffectParameterType
@@ -60,14 +63,30 @@ struct EffectTechnique
     std::vector<EffectPass> passes;
 };
 
+// What a file declares, in the file's order. The Add functions keep an index by
+// name beside each list, so that a lookup costs the same however long the list
+// is; outside them the lists are only read.
 struct EffectDescription
 {
     std::vector<EffectParameter> parameters;
     std::vector<EffectCodeBlock> blocks;
     std::vector<EffectTechnique> techniques;
 
-    const EffectCodeBlock* FindBlock(EffectStage stage, const std::string& name) const;
+    // The name must be free (for blocks: in their stage); look it up first.
+    void AddParameter(EffectParameter parameter);
+    void AddBlock(EffectCodeBlock block);
+    void AddTechnique(EffectTechnique technique);
+
     const EffectParameter* FindParameter(const std::string& name) const;
+    const EffectCodeBlock* FindBlock(EffectStage stage, const std::string& name) const;
+    const EffectTechnique* FindTechnique(const std::string& name) const;
+
+private:
+    using NameIndex = std::unordered_map<std::string, size_t>;  // name to place in its list
+
+    NameIndex m_ParameterIndex;
+    std::array<NameIndex, 3> m_BlockIndex;  // by EffectStage
+    NameIndex m_TechniqueIndex;
 };
 
 // Parses and checks the whole file: every name unique, every pass naming an
