@@ -5,7 +5,27 @@
 #include "platform/dxut/dxut_state.h"
 #include "platform/dxut/dxut_window.h"
 
+#include <atomic>
+
 namespace {
+
+// SDL drops an event when its queue is full, as it may be after a long frame
+// with the mouse moving all the while. Its watches see every event pushed, full
+// queue or not: a close request is counted there and uncounted when it comes
+// out of the queue, so one the queue had no room for is still seen.
+std::atomic<int> s_nCloseRequestsInQueue{0};
+
+bool IsCloseRequest(const SDL_Event& event)
+{
+    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+int CountCloseRequest(void*, SDL_Event* pEvent)
+{
+    if (IsCloseRequest(*pEvent))
+        ++s_nCloseRequestsInQueue;
+    return 0;
+}
 
 UINT VirtualButton(Uint8 sdlButton)
 {
@@ -89,9 +109,21 @@ void HandleEvent(const SDL_Event& event)
 
 } // namespace
 
+void DXUTWatchSDLCloseRequests()
+{
+    s_nCloseRequestsInQueue = 0;
+    SDL_AddEventWatch(CountCloseRequest, nullptr);
+}
+
 void DXUTPumpSDLEvents()
 {
     SDL_Event event;
-    while (!IsQuitRequested() && SDL_PollEvent(&event))
+    while (!IsQuitRequested() && SDL_PollEvent(&event)) {
+        if (IsCloseRequest(event))
+            --s_nCloseRequestsInQueue;
         HandleEvent(event);
+    }
+    // With the queue empty, a close request still counted is one it dropped.
+    if (!IsQuitRequested() && s_nCloseRequestsInQueue.exchange(0) > 0)
+        DXUTSendClose();
 }

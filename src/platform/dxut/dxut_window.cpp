@@ -1,6 +1,7 @@
 #include "platform/dxut/dxut_window.h"
 
 #include "platform/dxut/dxut_device.h"
+#include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_shutdown.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/dxut/dxut_stop_signals.h"
@@ -59,6 +60,7 @@ bool StartSdl()
         return false;
     }
     state.bSdlStarted = true;
+    DXUTWatchSDLCloseRequests();
     return true;
 }
 

@@ -7,8 +7,11 @@
 //   PROBE_FAIL_RESET          the device-reset callback fails (media not found)
 //   PROBE_STOP_KEYS           the message callback sets the stop flag on keys
 //   PROBE_LEAK                the device-lost callback keeps its default-pool buffer
+//   PROBE_FLOOD_AT_FRAME=N    frame N fills SDL's event queue, then closes the window
 #include "platform/dxut/dxut.h"
 #include "platform/win32/wide_text.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,22 @@ void CALLBACK OnDestroyDevice(void*)
     Release(&g_pManagedBuffer);
 }
 
+// What a long frame leaves behind when the mouse moved all through it and the
+// window was closed at its end: a queue full to the brim, then a close request
+// that finds no room in it.
+void FloodEventQueueThenClose()
+{
+    SDL_Event filler = {};
+    filler.type = SDL_USEREVENT;
+    while (SDL_PushEvent(&filler) > 0)
+        ;
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&close);
+}
+
 void CALLBACK OnFrameMove(IDirect3DDevice9*, double fTime, float fElapsedTime, void*)
 {
     ++g_nFrame;
@@ -89,6 +108,9 @@ void CALLBACK OnFrameMove(IDirect3DDevice9*, double fTime, float fElapsedTime, v
     const char* pQuitFrame = std::getenv("PROBE_QUIT_AT_FRAME");
     if (pQuitFrame && std::atoi(pQuitFrame) == g_nFrame)
         PostQuitMessage(-1);
+    const char* pFloodFrame = std::getenv("PROBE_FLOOD_AT_FRAME");
+    if (pFloodFrame && std::atoi(pFloodFrame) == g_nFrame)
+        FloodEventQueueThenClose();
 }
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pDevice, double, float, void*)

@@ -50,6 +50,15 @@ TEST(HeadlessLifecycleTest, QuitRequestEndsTheLoopWithItsCode)
     ExpectNothingLeftAlive(run);
 }
 
+TEST(HeadlessLifecycleTest, CloseDuringAFrameThatFilledTheEventQueueEndsTheLoopAfterIt)
+{
+    const ProbeRun run = RunHeadless("PROBE_FLOOD_AT_FRAME=2", "-quitafterframe:5");
+    EXPECT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(CountLines(run, "move "), 2);
+    ExpectSequence(run, {"move 2", "msg WM_CLOSE", "lost", "destroyed", "exit hook"});
+    ExpectNothingLeftAlive(run);
+}
+
 TEST(HeadlessLifecycleTest, QuitBeforeTheWindowCreatesNothingAndRunsNoCallback)
 {
     const ProbeRun run = RunHeadless("PROBE_QUIT_BEFORE_WINDOW=1", "-quitafterframe:3");
