@@ -3,6 +3,7 @@
 // failing call's line naming the file and the reason, the framework's line
 // naming the failed callback and the code, a non-zero status, and no crash and
 // no device object left alive.
+#include "../platform/d3dx9_cpu/dds_test_file.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ enum class Fault
     Truncated,       // the first half of the file
     OtherFilesBytes,  // a copy of szOther
     Fifo,             // a FIFO that nothing writes to: reading it would wait for ever
+    Oversized,        // a sound DXT1 header of 8192 x 8192, larger than the device's largest texture
     Folder
 };
 
@@ -46,6 +48,8 @@ constexpr const char* kCube = "D3DXCreateCubeTextureFromFileExW";
 constexpr const char* kEffect = "D3DXCreateEffect";
 constexpr const char* kMediaNotFound = "DXUTERR_MEDIANOTFOUND";
 constexpr const char* kInvalidData = "D3DXERR_INVALIDDATA";
+constexpr const char* kFileNotFound = "D3DXERR_FILENOTFOUND";
+constexpr const char* kFifo = "a FIFO, not a regular file";
 
 const MediaFaultCase kCases[] = {
     {"mesh_missing", "Models/agent.x", Fault::Missing, "", kSearch, kNotFound, kMediaNotFound},
@@ -72,10 +76,12 @@ const MediaFaultCase kCases[] = {
     {"effect_holds_the_mesh", "Shaders/Instancing.fx", Fault::OtherFilesBytes, "Models/agent.x", kEffect,
      "found 'xof'", kInvalidData},
     // The media search takes regular files only, so these end there.
-    {"mesh_is_a_fifo", "Models/agent.x", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
+    {"mesh_is_a_fifo", "Models/agent.x", Fault::Fifo, "", kMesh, kFifo, kFileNotFound},
+    {"colour_map_larger_than_the_device_takes", "Models/missile1-color.dds", Fault::Oversized, "", kTexture,
+     "8192 x 8192 is larger than the device's largest texture, 4096 x 4096", "D3DERR_NOTAVAILABLE"},
     {"colour_map_is_a_folder", "Models/missile1-color.dds", Fault::Folder, "", kSearch, kNotFound, kMediaNotFound},
-    {"sky_cube_is_a_fifo", "Textures/biggerStars.dds", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
-    {"effect_is_a_fifo", "Shaders/Instancing.fx", Fault::Fifo, "", kSearch, kNotFound, kMediaNotFound},
+    {"sky_cube_is_a_fifo", "Textures/biggerStars.dds", Fault::Fifo, "", kCube, kFifo, kFileNotFound},
+    {"effect_is_a_fifo", "Shaders/Instancing.fx", Fault::Fifo, "", "D3DXCreateEffectFromFileW", kFifo, kFileNotFound},
 };
 
 class MediaFault : public ::testing::TestWithParam<MediaFaultCase>
@@ -99,6 +105,15 @@ void ApplyFault(const ScratchFolder& folder, const MediaFaultCase& c)
     case Fault::OtherFilesBytes:
         folder.WriteFile(file, folder.ReadFile(std::string("Data/") + c.szOther));
         break;
+    case Fault::Oversized:
+    {
+        DdsTestFile header;
+        header.Compressed("DXT1");
+        header.width = header.height = 8192;
+        const std::vector<uint8_t> bytes = header.Bytes();
+        folder.WriteFile(file, std::string(bytes.begin(), bytes.end()));
+        break;
+    }
     case Fault::Fifo:
         std::filesystem::remove(folder.File(file));
         ASSERT_EQ(mkfifo(folder.File(file).c_str(), 0600), 0) << file;

@@ -56,14 +56,28 @@ std::vector<fs::path> MediaSearchRoots()
     return roots;
 }
 
-std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vector<fs::path>& roots)
+namespace {
+
+// A folder is never a media file, and the search passes over it. Anything else
+// by the name is the file: a FIFO or a device stops the search there, and the
+// loader that opens it refuses it by what it is instead of a later folder's
+// file standing in for it unseen.
+bool CanBeMediaFile(const fs::path& candidate)
 {
     std::error_code error;
+    const fs::file_status status = fs::status(candidate, error);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+} // namespace
+
+std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vector<fs::path>& roots)
+{
     if (name.is_absolute())
-        return fs::is_regular_file(name, error) ? std::optional<fs::path>(name) : std::nullopt;
+        return CanBeMediaFile(name) ? std::optional<fs::path>(name) : std::nullopt;
     for (const fs::path& root : roots) {
         const fs::path candidate = root / name;
-        if (fs::is_regular_file(candidate, error))
+        if (CanBeMediaFile(candidate))
             return candidate;
     }
     return std::nullopt;

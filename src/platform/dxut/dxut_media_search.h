@@ -16,8 +16,9 @@
 // holds an empty string).
 HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename);
 
-// The search itself: the first of root/name that is a regular file, written as
-// the root is written (an empty root gives the name itself).
+// The search itself: the first of root/name that exists and is not a folder (a
+// FIFO or a device is found, for its loader to refuse), written as the root is
+// written (an empty root gives the name itself).
 std::optional<std::filesystem::path> FindMediaFileUnder(const std::filesystem::path& name,
                                                         const std::vector<std::filesystem::path>& roots);
 
