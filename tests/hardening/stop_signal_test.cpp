@@ -24,10 +24,9 @@ using Clock = std::chrono::steady_clock;
 // Half a million agents stepped on the program's own thread: a frame of about
 // a second and a half, a start-up of a few tenths.
 constexpr const char* kLongFrameSettings = "NumAgents 500000\nGroupSize 10\nThreads 1\n";
-// From the handlers' installation well into the first frame, and well before
-// its end.
-constexpr auto kIntoTheFirstFrame = std::chrono::milliseconds(600);
-constexpr auto kBetweenTwoSignals = std::chrono::milliseconds(100);
+// From the handlers' installation past the rest of the start-up (the device
+// and the media, a few tenths of a second), into a frame.
+constexpr auto kIntoAFrame = std::chrono::milliseconds(1000);
 // A run the signal does not end runs on to this frame and exits with 0.
 constexpr const char* kLastFrame = "-quitafterframe:20";
 constexpr const char* kScreenshot = "last_frame.png";
@@ -70,10 +69,19 @@ pid_t FindProgramChild(Clock::time_point deadline)
     return 0;
 }
 
-bool CatchesSignal(pid_t pid, int nSignal)
+bool SignalInMask(pid_t pid, const std::string& mask, int nSignal)
 {
-    const std::string mask = StatusField(pid, "SigCgt");
-    return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (nSignal - 1) & 1) != 0;
+    const std::string bits = StatusField(pid, mask);
+    return !bits.empty() && (std::stoull(bits, nullptr, 16) >> (nSignal - 1) & 1) != 0;
+}
+
+// Waits until the process has taken a signal sent to it off its pending set,
+// so that a second one is not merged into it.
+void WaitUntilDelivered(pid_t pid, int nSignal)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (SignalInMask(pid, "ShdPnd", nSignal) && Clock::now() < deadline)
+        std::this_thread::yield();
 }
 
 // The program run on a thread of its own, so that the test can signal it
@@ -99,7 +107,7 @@ public:
         const pid_t pid = FindProgramChild(deadline);
         while (pid != 0 && Clock::now() < deadline)
         {
-            if (CatchesSignal(pid, nSignal))
+            if (SignalInMask(pid, "SigCgt", nSignal))
                 return pid;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -130,12 +138,12 @@ protected:
 
     void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
 
-    // Starts the program and returns its pid once it is inside its first frame.
+    // Starts the program and returns its pid once it is inside a frame.
     pid_t StartIntoALongFrame(BackgroundRun& run)
     {
         const pid_t pid = run.WaitUntilItCatches(GetParam());
         if (pid != 0)
-            std::this_thread::sleep_for(kIntoTheFirstFrame);
+            std::this_thread::sleep_for(kIntoAFrame);
         return pid;
     }
 
@@ -163,7 +171,7 @@ TEST_P(StopSignalTest, SecondSignalEndsTheRunAtOnce)
     const pid_t pid = StartIntoALongFrame(run);
     ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
     kill(pid, GetParam());
-    std::this_thread::sleep_for(kBetweenTwoSignals);
+    WaitUntilDelivered(pid, GetParam());
     kill(pid, GetParam());
 
     const ProgramRun& result = run.Finish();
