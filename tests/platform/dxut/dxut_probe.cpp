@@ -8,13 +8,16 @@
 //   PROBE_STOP_KEYS           the message callback sets the stop flag on keys
 //   PROBE_LEAK                the device-lost callback keeps its default-pool buffer
 //   PROBE_FLOOD_AT_FRAME=N    frame N fills SDL's event queue, then closes the window
+//   PROBE_FRAME_MILLISECONDS=N  every frame move takes N milliseconds
 #include "platform/dxut/dxut.h"
 #include "platform/win32/wide_text.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -108,6 +111,8 @@ void CALLBACK OnFrameMove(IDirect3DDevice9*, double fTime, float fElapsedTime, v
     const char* pQuitFrame = std::getenv("PROBE_QUIT_AT_FRAME");
     if (pQuitFrame && std::atoi(pQuitFrame) == g_nFrame)
         PostQuitMessage(-1);
+    if (const char* pFrameMilliseconds = std::getenv("PROBE_FRAME_MILLISECONDS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(pFrameMilliseconds)));
     const char* pFloodFrame = std::getenv("PROBE_FLOOD_AT_FRAME");
     if (pFloodFrame && std::atoi(pFloodFrame) == g_nFrame)
         FloodEventQueueThenClose();
