@@ -53,7 +53,6 @@ public:
     // True when every agent of g_Agents sits in a list of agents alone, in the
     // order of g_Agents, as the flock's construction places them.
     bool VisitsAgents() const { return m_bVisitsAgents; }
-    WorkerPool& Workers() { return m_Workers; }
 
 private:
     enum class ListKind : uint8_t
