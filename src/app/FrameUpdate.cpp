@@ -114,8 +114,7 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     }
     if (bStep)
         g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings);
-    static WorkerPool::Affinity s_FillAffinity;
-    g_pWorkerPool->ForEachRange(g_Agents.size(), kAgentsPerFillPiece, s_FillAffinity, FillInstances);
+    g_pWorkerPool->ForEachRange(g_Agents.size(), kAgentsPerFillPiece, FillInstances);
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

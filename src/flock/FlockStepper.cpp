@@ -41,7 +41,7 @@ FlockStepper::FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEnt
         m_Lists = {};
         m_ChildJumps = {};
         m_Pieces = {};
-        m_Levels.clear();
+        m_Levels = {};
     }
 }
 
@@ -128,7 +128,7 @@ void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
     // Pieces in the order of the walk, which is about the order of their memory.
     std::sort(m_Pieces.begin(), m_Pieces.end());
     for (std::vector<uint32_t>& lists : levelLists)
-        m_Levels.emplace_back().lists = std::move(lists);
+        m_Levels.push_back(Level{std::move(lists)});
     m_WholeStep = JumpToEntity(nNextPreorder);
 }
 
@@ -177,13 +177,13 @@ void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings, Agen
     const uint32_t nStartState = crt_rand_state();
     if (!m_bVisitsAgents)
         fnVisitAgents = nullptr;
-    m_Workers.ForEachRange(m_Pieces.size(), 1, m_PieceAffinity, [&](size_t nBegin, size_t nEnd) {
+    m_Workers.ForEachRange(m_Pieces.size(), 1, [&](size_t nBegin, size_t nEnd) {
         for (size_t i = nBegin; i < nEnd; ++i)
             StepPiece(m_Pieces[i], fElapsedTime, nStartState, fnVisitAgents);
     });
     for (Level& level : m_Levels)
     {
-        m_Workers.ForEachRange(level.lists.size(), kListsPerRange, level.affinity, [&](size_t nBegin, size_t nEnd) {
+        m_Workers.ForEachRange(level.lists.size(), kListsPerRange, [&](size_t nBegin, size_t nEnd) {
             for (size_t i = nBegin; i < nEnd; ++i)
                 StepList(m_Lists[level.lists[i]], fElapsedTime, nStartState, fnVisitAgents);
         });

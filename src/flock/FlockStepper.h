@@ -14,7 +14,7 @@
 // The work is shared out in two kinds of pieces. Small subtrees are stepped
 // whole, each by one worker, all at the same time. The few lists above them are
 // stepped level by level, the lists of a level at the same time. Each worker
-// gets the same pieces at every step, so their data stays in its caches.
+// starts on the same pieces at every step, so their data stays in its caches.
 #pragma once
 
 #include "flock/FlockGroup.h"
@@ -22,7 +22,6 @@
 #include "platform/win32/crt_random.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class FlockStepper
@@ -84,7 +83,6 @@ private:
     struct Level
     {
         std::vector<uint32_t> lists;
-        WorkerPool::Affinity affinity;
     };
 
     void MakeSchedule(uint64_t nEntitiesPerPiece);
@@ -103,8 +101,7 @@ private:
     std::vector<CrtRandJump> m_ChildJumps;
     // The top lists of the subtrees stepped whole.
     std::vector<uint32_t> m_Pieces;
-    WorkerPool::Affinity m_PieceAffinity;
-    std::deque<Level> m_Levels;  // the affinities stay where they are made
+    std::vector<Level> m_Levels;
     // Over every draw of the step: where the walk leaves the generator.
     CrtRandJump m_WholeStep;
     bool m_bParallel = false;
