@@ -18,9 +18,11 @@ TEST(WorkerPool, EveryIndexOnceInPiecesOfTheGrain)
     for (int nWorkers : {1, 2, 3, 7})
     {
         WorkerPool workers(nWorkers);
-        for (auto [nCount, nGrain] : {std::pair<size_t, size_t>{0, 1}, {1, 1}, {5, 8}, {100, 1}, {1001, 16},
-                                      {4096, 4096}, {50000, 7}})
+        for (const std::pair<size_t, size_t>& range :
+             {std::pair<size_t, size_t>{0, 1}, {1, 1}, {5, 8}, {100, 1}, {1001, 16}, {4096, 4096}, {50000, 7}})
         {
+            const size_t nCount = range.first;
+            const size_t nGrain = range.second;
             std::vector<std::atomic<int>> visits(nCount);
             std::atomic<size_t> nLongPieces{0};
             workers.ForEachRange(nCount, nGrain, [&](size_t nBegin, size_t nEnd) {
