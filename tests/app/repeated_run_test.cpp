@@ -70,6 +70,17 @@ TEST(RepeatedRunTest, EveryThreadCountDrawsTheSameFlock)
     EXPECT_EQ(oneThread.globals.at("g_vGoal"), everyThread.globals.at("g_vGoal"));
 }
 
+TEST(RepeatedRunTest, ADeviceResetReseedsTheGenerator)
+{
+    // Nine stepped frames draw from the generator; from frame 10 on time is
+    // paused and nothing draws, so after the reset at frame 12 the generator must
+    // stand exactly where the reset's seed puts it.
+    const std::string paused = FixedFrames(20) + " -input:10=PAUSE";
+    const auto [reset, notReset] = RunBoth(paused + ",12=resize:800:600", paused);
+    EXPECT_EQ(reset.globals.at("crtRandState"), "1425236");
+    EXPECT_NE(notReset.globals.at("crtRandState"), "1425236") << "the stepped frames drew nothing";
+}
+
 TEST(RepeatedRunTest, SeekingTheGoalBringsTheRootNearer)
 {
     const std::string seek = "-input:2=click:902:184";

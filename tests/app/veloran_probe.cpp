@@ -10,6 +10,7 @@
 #include "render/CameraSetup.h"
 #include "render/DeviceCallbacks.h"
 #include "render/FrameRender.h"
+#include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
 
 #include <cstdio>
@@ -24,6 +25,11 @@ void Report(const char* szKey, int nValue)
 void Report(const char* szKey, bool bValue)
 {
     std::printf("%s=%d\n", szKey, bValue ? 1 : 0);
+}
+
+void Report(const char* szKey, uint32_t nValue)
+{
+    std::printf("%s=%u\n", szKey, nValue);
 }
 
 // Nine significant digits give every float back bit for bit.
@@ -59,6 +65,7 @@ void ReportGlobals()
     Report("g_fSeparationDistance", g_fSeparationDistance);
     Report("g_fSeparationDistanceSq", g_fSeparationDistanceSq);
     Report("timePaused", DXUTIsTimePaused());
+    Report("crtRandState", crt_rand_state());
     if (g_pFlockRoot)
         Report("rootPosition", g_pFlockRoot->m_vPosition);
 }
