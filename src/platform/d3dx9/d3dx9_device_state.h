@@ -5,13 +5,18 @@
 
 #include "platform/d3d9/d3d9.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 class SavedDeviceState
 {
 public:
+    // More than any helper names; held in place, so that saving the state of a
+    // helper drawn every frame takes nothing from the heap.
+    static constexpr size_t kMaxRenderStates = 16;
+
     SavedDeviceState(IDirect3DDevice9* pDevice, std::initializer_list<D3DRENDERSTATETYPE> renderStates);
     ~SavedDeviceState();
 
@@ -23,5 +28,6 @@ private:
     IDirect3DShaderProgram9* m_pProgram = nullptr;
     IDirect3DVertexDeclaration9* m_pDeclaration = nullptr;
     DWORD m_dwFVF = 0;
-    std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> m_RenderStates;
+    std::array<std::pair<D3DRENDERSTATETYPE, DWORD>, kMaxRenderStates> m_RenderStates{};
+    size_t m_nRenderStates = 0;
 };
