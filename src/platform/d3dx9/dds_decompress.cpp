@@ -1,5 +1,7 @@
 #include "platform/d3dx9/dds_decompress.h"
 
+#include "platform/d3dx9/little_endian.h"
+
 #include <cassert>
 #include <utility>
 
@@ -31,7 +33,7 @@ Rgba MixColors(const Rgba& a, uint32_t weightA, const Rgba& b, uint32_t weightB)
 
 uint16_t ReadU16(const uint8_t* bytes)
 {
-    return uint16_t(bytes[0] | bytes[1] << 8);
+    return static_cast<uint16_t>(ReadLittleEndian(bytes, 2));
 }
 
 // The 8-byte colour half of every DXT block: two 5:6:5 end points and sixteen

@@ -1,5 +1,7 @@
 #include "platform/d3dx9/dds_parse.h"
 
+#include "platform/d3dx9/little_endian.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,8 +40,7 @@ constexpr uint32_t kCaps2Volume = 0x200000;
 
 uint32_t ReadU32(const uint8_t* data, size_t offset)
 {
-    return uint32_t(data[offset]) | uint32_t(data[offset + 1]) << 8 | uint32_t(data[offset + 2]) << 16 |
-           uint32_t(data[offset + 3]) << 24;
+    return ReadLittleEndian(data + offset, 4);
 }
 
 DdsStatus Fail(DdsErrorCode code, const std::string& fileName, const std::string& reason)

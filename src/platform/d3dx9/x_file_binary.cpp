@@ -1,5 +1,7 @@
 #include "platform/d3dx9/x_file_binary.h"
 
+#include "platform/d3dx9/little_endian.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -41,7 +43,7 @@ bool XBinaryTokens::ReadU16(uint16_t& value)
         Fail("the file ends inside a token");
         return false;
     }
-    value = uint16_t(uint8_t(m_body[m_pos]) | uint8_t(m_body[m_pos + 1]) << 8);
+    value = static_cast<uint16_t>(ReadLittleEndian(Bytes(), 2));
     m_pos += 2;
     return true;
 }
@@ -53,9 +55,7 @@ bool XBinaryTokens::ReadU32(uint32_t& value)
         Fail("the file ends inside a token");
         return false;
     }
-    value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | uint8_t(m_body[m_pos + i]);
+    value = ReadLittleEndian(Bytes(), 4);
     m_pos += 4;
     return true;
 }

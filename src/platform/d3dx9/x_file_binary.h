@@ -36,6 +36,8 @@ private:
     // Reads token ids until one that the object reader sees, taking the data
     // of the others; leaves m_pos at that token.
     void FindToken();
+    // The bytes from the current position on.
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(m_body.data()) + m_pos; }
     bool ReadU16(uint16_t& value);
     bool ReadU32(uint32_t& value);
     // Takes a list token's header and makes its values the current list.

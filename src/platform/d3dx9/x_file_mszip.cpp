@@ -1,5 +1,6 @@
 #include "platform/d3dx9/x_file_mszip.h"
 
+#include "platform/d3dx9/little_endian.h"
 #include "platform/d3dx9/x_file_header.h"
 
 #include <zlib.h>
@@ -17,14 +18,6 @@ constexpr uint32_t kMaxBlockBytes = 0xFFFF;
 // previous one; the last 32 KB of the output end with that block, and a
 // reference back into it finds the same bytes in either.
 constexpr size_t kMaxDictionaryBytes = 32768;
-
-uint32_t ReadLittleEndian(const uint8_t* data, size_t bytes)
-{
-    uint32_t value = 0;
-    for (size_t i = bytes; i-- > 0;)
-        value = value << 8 | data[i];
-    return value;
-}
 
 std::string AtByte(size_t offset, const std::string& reason)
 {
