@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -46,8 +47,16 @@ WorkerPool::WorkerPool(int nWorkers)
     : m_nWorkers(nWorkers > 0 ? nWorkers : HardwareThreads()), m_pShares(new Share[size_t(m_nWorkers)])
 {
     m_Threads.reserve(size_t(m_nWorkers - 1));
-    for (int nWorker = 1; nWorker < m_nWorkers; ++nWorker)
-        m_Threads.emplace_back(&WorkerPool::WorkerMain, this, nWorker);
+    try
+    {
+        for (int nWorker = 1; nWorker < m_nWorkers; ++nWorker)
+            m_Threads.emplace_back(&WorkerPool::WorkerMain, this, nWorker);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer workers only make the flock slower; every count steps it alike.
+        m_nWorkers = static_cast<int>(m_Threads.size()) + 1;
+    }
 }
 
 WorkerPool::~WorkerPool()

@@ -20,6 +20,7 @@ class WorkerPool
 {
 public:
     // nWorkers threads, the calling one included; 0 means one per hardware thread.
+    // When the system refuses a thread, the pool works with the ones it has.
     explicit WorkerPool(int nWorkers);
     ~WorkerPool();
 
@@ -60,7 +61,7 @@ private:
     // Works through its own share, then the others'; returns when none is left.
     void TakeGrains(int nWorker);
 
-    const int m_nWorkers;
+    int m_nWorkers;
     std::vector<std::thread> m_Threads;
     std::unique_ptr<Share[]> m_pShares;
 
