@@ -1,6 +1,7 @@
 // The flock's step on 1, 2, 4, ... workers over agent counts in groups of ten,
 // beside today's walk of the tree on one thread and a structure-of-arrays loop
-// of the same arithmetic as yardsticks; and the flock's build.
+// of the same arithmetic as yardsticks. The build is measured with the teardown
+// (teardown_bench).
 #include "bench_flock.h"
 #include "soa_baseline.h"
 
@@ -45,25 +46,6 @@ void Step(benchmark::State& state)
     ReportSteps(state, g_Agents.size(), workers.WorkerCount());
 }
 
-void Build(benchmark::State& state)
-{
-    DebugDraw debugDraw;
-    DestroyFlock();
-    for (auto _ : state)
-    {
-        crt_srand(1);
-        if (BuildFlock(static_cast<int32_t>(state.range(0)), kBenchGroupSize) != FlockBuildResult::Built)
-        {
-            state.SkipWithError("the flock could not be built");
-            return;
-        }
-        state.PauseTiming();
-        DestroyFlock();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void SoaBaselineStep(benchmark::State& state)
 {
     const size_t nAgents = static_cast<size_t>(state.range(0));
@@ -84,4 +66,3 @@ BENCHMARK(Walk)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(1
 BENCHMARK(Step)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SoaBaselineStep)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Build)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
