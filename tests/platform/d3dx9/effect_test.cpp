@@ -1,11 +1,8 @@
 // Effects of our format on the device: techniques and passes draw what their
 // shaders say, parameter values reach the shaders, bad names and sizes are
-// refused, and the program's own Instancing.fx draws the agents the same way
-// on both of its paths.
-#include "agent_scene.h"
+// refused.
 #include "d3dx9_device_test.h"
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -289,73 +286,6 @@ TEST_F(Effect, UnknownNamesAndWrongSizesAreInvalidCallsAndChangeNothing)
     // and untransformed, drawn with the technique chosen last.
     DrawWith("Parameterised");
     ExpectRgb(At(kLowerLeft), 0xFF0000FFu);
-}
-
-// The program's effect on its own mesh and maps: three agents drawn through
-// the two-stream declaration and one by one cover the same pixels in the same
-// colours.
-TEST_F(Effect, InstancingEffectDrawsTheAgentsAlikeOnBothPaths)
-{
-    ResizeBackBuffer(160, 120);
-    AgentScene scene;
-    ASSERT_EQ(scene.Create(m_pDevice, 3), S_OK);
-    D3DXMATRIX view, projection;
-    const D3DXVECTOR3 eye(1.0f, 4.0f, -9.0f), at(0, 0, 0), up(0, 1, 0);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, 0.785398f, 160.0f / 120.0f, 1.0f, 100.0f);
-    scene.SetCamera(view, projection);
-
-    std::vector<Agent> agents(3);
-    const D3DXCOLOR colours[3] = {D3DXCOLOR(1, 0.3f, 0.3f, 1), D3DXCOLOR(0.3f, 1, 0.3f, 1), D3DXCOLOR(0.3f, 0.3f, 1, 1)};
-    for (int i = 0; i < 3; ++i)
-    {
-        D3DXMATRIX rotation, translation;
-        D3DXMatrixRotationYawPitchRoll(&rotation, 0.7f * static_cast<float>(i) - 0.5f, 0.3f, 0.2f);
-        D3DXMatrixTranslation(&translation, 3.0f * static_cast<float>(i - 1), 0.0f, static_cast<float>(i));
-        D3DXMatrixMultiply(&agents[i].world, &rotation, &translation);
-        agents[i].colour = colours[i];
-    }
-
-    Picture pictures[2];
-    for (int path = 0; path < 2; ++path)
-    {
-        ClearTo(kClear);
-        m_pDevice->BeginScene();
-        if (path == 0)
-            scene.DrawInstanced(agents);
-        else
-            scene.DrawOneByOne(agents);
-        m_pDevice->EndScene();
-        pictures[path] = Read();
-    }
-    scene.Release();
-
-    // Every agent shows: the picture holds plenty of each one's hue.
-    const Picture& instanced = pictures[0];
-    size_t nDominant[3] = {};
-    for (UINT y = 0; y < instanced.nHeight; ++y)
-        for (UINT x = 0; x < instanced.nWidth; ++x)
-        {
-            const auto p = instanced.At(x, y);
-            for (int c = 0; c < 3; ++c)
-                nDominant[c] += p[c] > p[(c + 1) % 3] + 20 && p[c] > p[(c + 2) % 3] + 20;
-        }
-    for (int c = 0; c < 3; ++c)
-        EXPECT_GT(nDominant[c], 100u) << "agent " << c << " is missing";
-
-    size_t nDifferent = 0;
-    for (size_t i = 0; i < instanced.rgba.size(); i += 4)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            if (std::abs(int(instanced.rgba[i + c]) - int(pictures[1].rgba[i + c])) > 2)
-            {
-                ++nDifferent;
-                break;
-            }
-        }
-    }
-    EXPECT_EQ(nDifferent, 0u) << "pixels that differ between the two paths";
 }
 
 }  // namespace

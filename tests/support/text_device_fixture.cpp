@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
-std::array<uint8_t, 4> Picture::At(LONG x, LONG y) const
+std::array<uint8_t, 4> TextPicture::At(LONG x, LONG y) const
 {
     const size_t i = (static_cast<size_t>(y) * nWidth + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-RECT Picture::InkBox(D3DCOLOR background) const
+RECT TextPicture::InkBox(D3DCOLOR background) const
 {
     const std::array<uint8_t, 4> bg = {static_cast<uint8_t>(background >> 16), static_cast<uint8_t>(background >> 8),
                                        static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 24)};
@@ -54,9 +54,9 @@ void TextDeviceTest::ClearTo(D3DCOLOR color)
     ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), S_OK);
 }
 
-Picture TextDeviceTest::Read() const
+TextPicture TextDeviceTest::Read() const
 {
-    Picture picture;
+    TextPicture picture;
     D3D9GLReadBackBuffer(m_pDevice, &picture.rgba, &picture.nWidth, &picture.nHeight);
     EXPECT_EQ(picture.nWidth, kWidth);
     EXPECT_EQ(picture.nHeight, kHeight);

@@ -3,7 +3,7 @@
 // failing call's line naming the file and the reason, the framework's line
 // naming the failed callback and the code, a non-zero status, and no crash and
 // no device object left alive.
-#include "../platform/d3dx9_cpu/dds_test_file.h"
+#include "dds_test_file.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // it with the box of its "ink" (pixels that differ from the background).
 #pragma once
 
-#include "../d3d9/gl_device_fixture.h"
+#include "gl_device_fixture.h"
 #include "platform/d3dx9/d3dx9_font.h"
 #include "platform/win32/wide_text.h"
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-struct Picture
+struct TextPicture
 {
     UINT nWidth = 0;
     UINT nHeight = 0;
@@ -21,7 +21,7 @@ struct Picture
     // The smallest rectangle holding every pixel whose colour is not the
     // background's; empty (right <= left) when there is none.
     RECT InkBox(D3DCOLOR background) const;
-    bool operator==(const Picture& other) const { return rgba == other.rgba; }
+    bool operator==(const TextPicture& other) const { return rgba == other.rgba; }
 };
 
 class TextDeviceTest : public GLDeviceTest
@@ -34,7 +34,7 @@ protected:
     void TearDown() override;
 
     void ClearTo(D3DCOLOR color);
-    Picture Read() const;
+    TextPicture Read() const;
     // The program's font: bold "Arial", height 15.
     ID3DXFont* CreateArial();
 };

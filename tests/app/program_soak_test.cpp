@@ -38,7 +38,7 @@ ProgramRun RunFrames(long nFrames)
     ScratchFolder folder;
     RunLimits limits;
     limits.nTimeoutSeconds = 3600;
-    return RunProgramAt(VELORAN_SOAK_PROBE_PATH, folder,
+    return RunProgramAt(VELORAN_PROBE_PATH, folder,
                         {"-width:320", "-height:240", "-constantframetime:0.0166666667",
                          "-quitafterframe:" + std::to_string(nFrames)},
                         limits);

@@ -1,7 +1,7 @@
 // Every D3DX loader against bad files: each call fails with its code, writes
 // one stderr line that names the file and the reason, hands back no object and
 // leaves nothing alive on the device.
-#include "../d3dx9_cpu/dds_test_file.h"
+#include "dds_test_file.h"
 #include "d3dx9_device_test.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
 // The program itself, run through the platform's entry, followed by a report of
-// its globals as key=value lines on stdout. The exit hook runs only at process
-// exit, after this `main` returns, so the flock, the panel and the camera are
-// all still alive while the report is written.
+// its globals and of the memory the process holds, as key=value lines on
+// stdout. The exit hook runs only at process exit, after this `main` returns,
+// so the flock, the panel, the camera, the device and every resource of the
+// last frame are all still alive while the report is written. Two runs that
+// differ only in their number of frames differ in the memory figures by what
+// the extra frames kept.
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "flock/FlockAgent.h"
@@ -14,6 +17,10 @@
 #include "platform/win32/win_main.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 
 namespace {
 
@@ -42,6 +49,38 @@ void Report(const char* szKey, const D3DXVECTOR3& v)
 {
     std::printf("%s=%.9g,%.9g,%.9g\n", szKey, static_cast<double>(v.x), static_cast<double>(v.y),
                 static_cast<double>(v.z));
+}
+
+// The memory held when the loop has ended, taken before the report writes
+// anything, so that stdout's own buffer is not counted.
+struct MemoryHeld
+{
+    long nResidentKiB;
+    size_t nHeapInUseKiB;
+};
+
+long StatusKiB(const char* szField)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string field = std::string(szField) + ":";
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind(field, 0) == 0)
+            return std::strtol(line.c_str() + field.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+MemoryHeld MeasureMemoryHeld()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return {StatusKiB("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024};
+}
+
+void ReportMemory(const MemoryHeld& memory)
+{
+    std::printf("resident_kib=%ld\n", memory.nResidentKiB);
+    std::printf("heap_in_use_kib=%zu\n", memory.nHeapInUseKiB);
 }
 
 void ReportGlobals()
@@ -75,7 +114,9 @@ void ReportGlobals()
 int main(int argc, char** argv)
 {
     const int nExitCode = RunWinMain(argc, argv);
+    const MemoryHeld memory = MeasureMemoryHeld();
     ReportGlobals();
+    ReportMemory(memory);
     std::fflush(stdout);
     return nExitCode;
 }

@@ -1,7 +1,7 @@
 // Textures and cube textures from DDS files written by the tests, loaded as the
 // program loads its media (sizes, mip count and format from the file) and
 // sampled in draws.
-#include "../d3dx9_cpu/dds_test_file.h"
+#include "dds_test_file.h"
 #include "d3dx9_device_test.h"
 
 #include <string>

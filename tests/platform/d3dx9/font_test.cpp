@@ -61,7 +61,7 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     ASSERT_NE(pFont, nullptr);
     RECT rect = {10, 20, 10, 20};
     ASSERT_EQ(pFont->DrawTextW(nullptr, L"Hg", -1, &rect, DT_NOCLIP, 0xFFFFFF00u), 15);
-    const Picture oneLine = Read();
+    const TextPicture oneLine = Read();
     const RECT box = oneLine.InkBox(0xFF000000u);
     const LONG nWidth = Width(Measure(pFont, L"Hg"));
     EXPECT_GE(box.top, 20) << "ink above the insertion point: " << box;
@@ -85,7 +85,7 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     ClearTo(0xFF000000u);
     rect = {10, 20, 10, 20};
     ASSERT_EQ(pFont->DrawTextW(nullptr, L"Hg\nHg", -1, &rect, DT_NOCLIP, 0xFFFFFF00u), 30);
-    const Picture twoLines = Read();
+    const TextPicture twoLines = Read();
     for (LONG y = 0; y < static_cast<LONG>(kHeight); ++y)
         for (LONG x = 0; x < static_cast<LONG>(kWidth); ++x)
         {

@@ -44,7 +44,7 @@ TEST_F(TextDeviceTest, SolidRectangleCoversExactlyItsPixels)
         ASSERT_EQ(pSprite->SetTransform(&c.transform), S_OK);
         ASSERT_EQ(pSprite->Draw(nullptr, &c.size, &c.center, &c.position, 0xFF20C040u), S_OK);
         ASSERT_EQ(pSprite->End(), S_OK);
-        const Picture picture = Read();
+        const TextPicture picture = Read();
         const RECT box = picture.InkBox(0xFF000000u);
         EXPECT_TRUE(box.left == c.expected.left && box.top == c.expected.top && box.right == c.expected.right &&
                     box.bottom == c.expected.bottom)
@@ -111,7 +111,7 @@ TEST_F(TextDeviceTest, SpriteMapsTheSourceRectangleTexelForPixelAndTintsIt)
     pTexture->Release();
     ASSERT_EQ(pSprite->End(), S_OK);
 
-    const Picture picture = Read();
+    const TextPicture picture = Read();
     const RECT box = picture.InkBox(0xFF000000u);
     EXPECT_TRUE(box.left == 10 && box.top == 12 && box.right == 12 && box.bottom == 16) << box;
     for (LONG y = 12; y < 16; ++y)
