@@ -26,12 +26,12 @@ Region TopLeftOfPanel(const Picture& picture)
     return {kTextWidth, 0, picture.nWidth - kPanelWidth, kPanelHeight};
 }
 
-bool IsClearColour(Rgb c)
+bool IsClearColour(Rgba c)
 {
     return c.r < 8 && c.g > 56 && c.g < 72 && c.b > 56 && c.b < 72;
 }
 
-int CountOutsidePanelAndText(const Picture& picture, const std::function<bool(Rgb)>& isKind)
+int CountOutsidePanelAndText(const Picture& picture, const std::function<bool(Rgba)>& isKind)
 {
     return CountPixels(picture, MiddleBand(picture), isKind) + CountPixels(picture, TopLeftOfPanel(picture), isKind)
            + CountPixels(picture, {0, kStatsHeight, kTextWidth, kPanelHeight}, isKind);
@@ -66,7 +66,7 @@ void ExpectPanel(const Picture& picture)
     const int nDialogX = picture.nWidth - 300;
     const Region button{nDialogX + 170, 24, nDialogX + 295, 52};
     const Region checkBoxLabels{nDialogX + 195, 54, picture.nWidth, 194};
-    EXPECT_GT(CountPixels(picture, button, [](Rgb c) { return c.r + c.g + c.b > 200; }), Area(button) / 2)
+    EXPECT_GT(CountPixels(picture, button, [](Rgba c) { return c.r + c.g + c.b > 200; }), Area(button) / 2)
         << "the full-screen button is lighter than the sky";
     EXPECT_GT(CountPixels(picture, checkBoxLabels, IsWhite), 200) << "the check-box labels";
 }

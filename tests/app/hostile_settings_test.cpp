@@ -93,7 +93,7 @@ TEST_P(HostileSettings, EndsWithItsErrorAndNothingWorse)
     RunLimits limits;
     limits.nAddressSpaceMiB = c.nAddressSpaceMiB;
     limits.nTimeoutSeconds = 60;
-    const ProgramRun run = RunProgram(folder, {"-quitafterframe:5"}, limits);
+    const ChildRun run = RunProgram(folder, {"-quitafterframe:5"}, limits);
 
     EXPECT_EQ(run.nExitStatus, 255) << run.Describe();
     for (const char* szLine : c.expectedLines)

@@ -24,7 +24,7 @@ long SoakFrames()
 }
 
 // The value of a "key=number" line of the probe's report; -1 when absent.
-long ReportedValue(const ProgramRun& run, const std::string& key)
+long ReportedValue(const ChildRun& run, const std::string& key)
 {
     const size_t nAt = run.out.find("\n" + key + "=");
     const size_t nLineStart = run.out.rfind(key + "=", 0) == 0 ? 0 : nAt == std::string::npos ? nAt : nAt + 1;
@@ -33,7 +33,7 @@ long ReportedValue(const ProgramRun& run, const std::string& key)
     return std::strtol(run.out.c_str() + nLineStart + key.size() + 1, nullptr, 10);
 }
 
-ProgramRun RunFrames(long nFrames)
+ChildRun RunFrames(long nFrames)
 {
     ScratchFolder folder;
     RunLimits limits;
@@ -47,11 +47,11 @@ ProgramRun RunFrames(long nFrames)
 TEST(ProgramSoak, MemoryHeldAtTheEndDoesNotGrowWithTheNumberOfFrames)
 {
     const long nFrames = SoakFrames();
-    const ProgramRun baseline = RunFrames(kBaselineFrames);
+    const ChildRun baseline = RunFrames(kBaselineFrames);
     ASSERT_EQ(baseline.nExitStatus, 0) << baseline.Describe();
-    const ProgramRun soak = RunFrames(nFrames);
+    const ChildRun soak = RunFrames(nFrames);
     ASSERT_EQ(soak.nExitStatus, 0) << soak.Describe();
-    for (const ProgramRun* pRun : {&baseline, &soak})
+    for (const ChildRun* pRun : {&baseline, &soak})
         EXPECT_EQ(pRun->err.find("still alive"), std::string::npos) << pRun->Describe();
 
     const long nBaseHeap = ReportedValue(baseline, "heap_in_use_kib");

@@ -3,16 +3,13 @@
 // and the last picture must equal that of a quiet run which resets at the same
 // frames by the smallest resize there is: the shared generator is reseeded at
 // every reset, so the two flocks fly the same way only then.
+#include "picture.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -63,25 +60,7 @@ Script MakeScript(bool bStorm)
     return script;
 }
 
-struct Picture
-{
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture LoadPicture(const std::string& path)
-{
-    Picture picture;
-    int nChannels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(path.c_str(), &picture.nWidth, &picture.nHeight, &nChannels, 3), stbi_image_free);
-    if (pixels)
-        picture.rgb.assign(pixels.get(), pixels.get() + size_t(picture.nWidth) * size_t(picture.nHeight) * 3);
-    return picture;
-}
-
-ProgramRun RunScript(const ScratchFolder& folder, const Script& script)
+ChildRun RunScript(const ScratchFolder& folder, const Script& script)
 {
     RunLimits limits;
     limits.nTimeoutSeconds = 280;
@@ -92,7 +71,7 @@ ProgramRun RunScript(const ScratchFolder& folder, const Script& script)
                       limits);
 }
 
-void ExpectCleanRun(const ProgramRun& run)
+void ExpectCleanRun(const ChildRun& run)
 {
     EXPECT_EQ(run.nExitStatus, 0) << run.Describe();
     EXPECT_EQ(run.err.find("DXUT"), std::string::npos) << run.Describe();
@@ -107,13 +86,13 @@ TEST(ResetStorm, EveryResetSucceedsAndTheLastPictureEqualsAQuietRunsPicture)
     ASSERT_EQ(storm.nLastFrame, quiet.nLastFrame);
 
     ScratchFolder stormFolder;
-    const ProgramRun stormRun = RunScript(stormFolder, storm);
+    const ChildRun stormRun = RunScript(stormFolder, storm);
     ExpectCleanRun(stormRun);
     std::printf("reset storm: %d resizes and %d re-creations in %d frames took %.2f s, peak resident %ld KiB\n",
                 kResizes, kRecreations, storm.nLastFrame, stormRun.dSeconds, stormRun.nMaxResidentKiB);
 
     ScratchFolder quietFolder;
-    const ProgramRun quietRun = RunScript(quietFolder, quiet);
+    const ChildRun quietRun = RunScript(quietFolder, quiet);
     ExpectCleanRun(quietRun);
     std::printf("quiet run: %d resets in %d frames took %.2f s, peak resident %ld KiB\n", kResizes + kRecreations,
                 quiet.nLastFrame, quietRun.dSeconds, quietRun.nMaxResidentKiB);
@@ -124,10 +103,7 @@ TEST(ResetStorm, EveryResetSucceedsAndTheLastPictureEqualsAQuietRunsPicture)
     ASSERT_EQ(stormPicture.nHeight, kHeight);
     ASSERT_EQ(quietPicture.nWidth, kWidth);
     ASSERT_EQ(quietPicture.nHeight, kHeight);
-    size_t nDiffering = 0;
-    for (size_t i = 0; i < stormPicture.rgb.size(); ++i)
-        nDiffering += std::abs(int(stormPicture.rgb[i]) - int(quietPicture.rgb[i])) > 2;
-    EXPECT_EQ(nDiffering, 0u) << "channels differing by more than 2 of " << stormPicture.rgb.size();
+    EXPECT_LE(LargestDifference(stormPicture, quietPicture), 2) << "the last pictures differ";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // that waited on a FIFO or a device would fail here instead of hanging.
 #include "platform/d3dx9/regular_file.h"
 
-#include "call_in_child.h"
+#include "child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,14 @@ struct ReadOutcome
 // and the contents on stderr, one line apart.
 ReadOutcome ReadInChild(const std::string& path, size_t nMaxBytes = kLimit)
 {
-    const ChildCall call = CallInChild([&] {
+    const ChildRun call = CallInChild([&] {
         std::string contents = "left over";
         const FileReadStatus status = ReadRegularFile(path, nMaxBytes, &contents);
         std::fprintf(stderr, "%s\n%s", status.reason.c_str(), contents.c_str());
         return static_cast<int>(status.error);
     });
     ReadOutcome outcome;
-    outcome.bHung = call.bHung;
+    outcome.bHung = call.bTimedOut;
     outcome.error = static_cast<FileReadError>(call.nExitStatus);
     const size_t nLineEnd = call.err.find('\n');
     outcome.reason = call.err.substr(0, nLineEnd);

@@ -1,6 +1,6 @@
 #include "config/SettingsFile.h"
 
-#include "call_in_child.h"
+#include "child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -149,11 +149,11 @@ TEST_F(Settings, SpecialFilesAreRefusedAtOnceWithTheirKind)
         std::filesystem::remove_all("settings.ini");
         c.pMake();
         // In a child: a reader that waited on the FIFO would hang the suite.
-        const ChildCall load = CallInChild([] {
+        const ChildRun load = CallInChild([] {
             SettingsFile settings;
             return settings.Load() ? 1 : 0;
         });
-        ASSERT_FALSE(load.bHung) << c.szName << ": Load did not end";
+        ASSERT_FALSE(load.bTimedOut) << c.szName << ": Load did not end";
         EXPECT_EQ(load.nExitStatus, 0) << c.szName << ": loaded";
         EXPECT_EQ(load.err, c.szLine) << c.szName;
     }

@@ -1,6 +1,6 @@
 #include "agent_scene.h"
 
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
 #include "render/LoadMesh.h"
 #include "render/MeshLayout.h"
 #include "render/SafeRelease.h"

@@ -1,15 +1,13 @@
 // The program's Instancing.fx on its own mesh and maps, drawn on the device
 // the way the program draws the agents, through both of its paths.
 #include "agent_scene.h"
-#include "d3dx9_device_test.h"
-
-#include <cstdlib>
+#include "gl_device_fixture.h"
 
 namespace {
 
 constexpr D3DCOLOR kClear = 0xFF202020u;
 
-class InstancingEffect : public D3DXDeviceTest
+class InstancingEffect : public GLDeviceTest
 {
 };
 
@@ -55,8 +53,8 @@ TEST_F(InstancingEffect, DrawsTheAgentsAlikeOnBothPaths)
     // Every agent shows: the picture holds plenty of each one's hue.
     const Picture& instanced = pictures[0];
     size_t nDominant[3] = {};
-    for (UINT y = 0; y < instanced.nHeight; ++y)
-        for (UINT x = 0; x < instanced.nWidth; ++x)
+    for (int y = 0; y < instanced.nHeight; ++y)
+        for (int x = 0; x < instanced.nWidth; ++x)
         {
             const auto p = instanced.At(x, y);
             for (int c = 0; c < 3; ++c)
@@ -65,19 +63,7 @@ TEST_F(InstancingEffect, DrawsTheAgentsAlikeOnBothPaths)
     for (int c = 0; c < 3; ++c)
         EXPECT_GT(nDominant[c], 100u) << "agent " << c << " is missing";
 
-    size_t nDifferent = 0;
-    for (size_t i = 0; i < instanced.rgba.size(); i += 4)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            if (std::abs(int(instanced.rgba[i + c]) - int(pictures[1].rgba[i + c])) > 2)
-            {
-                ++nDifferent;
-                break;
-            }
-        }
-    }
-    EXPECT_EQ(nDifferent, 0u) << "pixels that differ between the two paths";
+    EXPECT_LE(LargestDifference(instanced, pictures[1]), 2) << "the two paths differ";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The program's mesh preparation (LoadMesh) on the device: what reaches the
 // vertex and index buffers that the agents are drawn from, and that every
 // failing step leaves nothing behind.
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
 #include "platform/dxut/dxut_errors.h"
 #include "render/LoadMesh.h"
 #include "render/MeshLayout.h"
@@ -122,7 +123,7 @@ D3DXVECTOR3 Vec(const FLOAT* p)
     return D3DXVECTOR3(p[0], p[1], p[2]);
 }
 
-class LoadMeshTest : public D3DXDeviceTest
+class LoadMeshTest : public GLDeviceTest
 {
 protected:
     LoadedMesh Load(const std::wstring& path)

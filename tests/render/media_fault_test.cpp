@@ -131,7 +131,7 @@ TEST_P(MediaFault, NamesTheFileAndTheFailedCallbackAndLeavesNothingAlive)
     ScratchFolder folder;
     ApplyFault(folder, c);
 
-    const ProgramRun run = RunProgram(folder, {"-quitafterframe:3", "-width:320", "-height:240"});
+    const ChildRun run = RunProgram(folder, {"-quitafterframe:3", "-width:320", "-height:240"});
 
     const std::string failedCall = std::string(c.szFunction) + ": Data/" + c.szFile + ": ";
     const size_t nCallLine = run.err.find(failedCall);

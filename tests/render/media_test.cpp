@@ -38,7 +38,7 @@ TEST_F(Media, StarCubeMapLoadsWithAFullChainAndTheSkyShowsIt)
 
     // A dark sky with a few bright stars: neither the clear colour nor white.
     size_t nDark = 0;
-    const std::vector<uint8_t> picture = ReadPicture();
+    const std::vector<uint8_t> picture = Read().rgba;
     for (size_t i = 0; i < picture.size(); i += 4)
     {
         EXPECT_FALSE(picture[i] == 0 && picture[i + 1] == 0xFF && picture[i + 2] == 0) << "clear colour at " << i / 4;

@@ -3,7 +3,7 @@
 // seen toward a corner of the sky box, where three faces meet. The checks are
 // coarse; the pictures are for the eye.
 #include "agent_scene.h"
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
 #include "platform/dxut/dxut_screenshot.h"
 #include "render/SkyBox.h"
 
@@ -14,19 +14,19 @@ namespace {
 constexpr UINT kPictureSize = 512;
 constexpr D3DCOLOR kBackground = 0x8C004040u;  // the program's clear colour
 
-class Screenshot : public D3DXDeviceTest
+class Screenshot : public GLDeviceTest
 {
 protected:
     void SetUp() override
     {
-        D3DXDeviceTest::SetUp();
+        GLDeviceTest::SetUp();
         ResizeBackBuffer(kPictureSize, kPictureSize);
     }
 
     static std::string PathOf(const char* szName) { return ::testing::TempDir() + szName; }
 };
 
-float Luminance(const std::array<uint8_t, 4>& p)
+float Luminance(const Rgba& p)
 {
     return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
 }
@@ -56,8 +56,8 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
     const Picture picture = Read();
     float fMin = 255, fMax = 0;
     size_t nAgent = 0;
-    for (UINT y = 0; y < picture.nHeight; ++y)
-        for (UINT x = 0; x < picture.nWidth; ++x)
+    for (int y = 0; y < picture.nHeight; ++y)
+        for (int x = 0; x < picture.nWidth; ++x)
         {
             const auto p = picture.At(x, y);
             if (p[0] == 0x00 && p[1] == 0x40 && p[2] == 0x40)

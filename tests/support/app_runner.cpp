@@ -61,7 +61,7 @@ AppRun RunVeloran(const AppRunSetup& setup)
         arguments.push_back(word);
     if (setup.bScreenshot)
         arguments.push_back("-screenshot:frame.png");
-    const ProgramRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments);
+    const ChildRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments);
 
     AppRun run;
     run.nExitStatus = program.nExitStatus;

@@ -1,23 +1,13 @@
 #include "probe_runner.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // One folder per test process, removed when the process ends.
 class TemporaryFolder
@@ -38,6 +28,15 @@ private:
     fs::path m_Path;
 };
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 std::string TemporaryPath(const std::string& name)
@@ -47,40 +46,32 @@ std::string TemporaryPath(const std::string& name)
     return (s_Folder.Path() / (std::to_string(++s_nRun) + "_" + name)).string();
 }
 
-ProbeRun RunCommand(const std::string& command)
+ChildRun RunCommand(const std::string& command)
 {
-    const std::string outPath = TemporaryPath("out.txt");
-    const std::string errPath = TemporaryPath("err.txt");
-    const int nStatus = std::system((command + " >" + outPath + " 2>" + errPath).c_str());
-
-    ProbeRun run;
-    run.nExitStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        run.lines.push_back(line);
-    return run;
+    ChildCommand shell;
+    shell.arguments = {"/bin/sh", "-c", command};
+    return RunChild(shell);
 }
 
-ProbeRun RunProbe(const std::string& environment, const std::string& arguments)
+ChildRun RunProbe(const std::string& environment, const std::string& arguments)
 {
     return RunCommand("env " + environment + " " DXUT_PROBE_PATH " " + arguments);
 }
 
-int FindLine(const ProbeRun& run, const std::string& start, int nFrom)
+int FindLine(const ChildRun& run, const std::string& start, int nFrom)
 {
-    for (int i = nFrom; i < static_cast<int>(run.lines.size()); ++i) {
-        if (run.lines[i].rfind(start, 0) == 0)
+    const std::vector<std::string> lines = Lines(run.out);
+    for (int i = nFrom; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[i].rfind(start, 0) == 0)
             return i;
     }
     return -1;
 }
 
-int CountLines(const ProbeRun& run, const std::string& start)
+int CountLines(const ChildRun& run, const std::string& start)
 {
     int nCount = 0;
-    for (const std::string& line : run.lines)
+    for (const std::string& line : Lines(run.out))
         nCount += line.rfind(start, 0) == 0;
     return nCount;
 }

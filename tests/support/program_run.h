@@ -1,30 +1,11 @@
-// Runs the real program headless as a child process in a scratch folder of its
-// own, under limits, and gathers what it did: exit status or killing signal,
-// output, peak resident memory and wall time.
+// Runs the real program (or a probe build of it) headless as a child process
+// in a scratch folder of its own, under limits.
 #pragma once
+
+#include "child_process.h"
 
 #include <string>
 #include <vector>
-
-struct RunLimits
-{
-    long nAddressSpaceMiB = 0;  // RLIMIT_AS of the child (ulimit -v); 0 leaves it alone
-    int nTimeoutSeconds = 120;  // the child is killed after this and the run counts as hung
-};
-
-struct ProgramRun
-{
-    int nExitStatus = -1;  // -1 when the child did not exit by itself
-    int nSignal = 0;       // the signal that ended the child, 0 when it exited
-    bool bTimedOut = false;
-    long nMaxResidentKiB = 0;
-    double dSeconds = 0.0;
-    std::string out;
-    std::string err;
-
-    // A one-line account of how the run ended, for failure messages.
-    std::string Describe() const;
-};
 
 // A fresh folder holding a copy of the program's Data folder and settings.ini,
 // removed with everything in it when the object goes.
@@ -49,12 +30,14 @@ private:
 std::string SourcePath(const std::string& relative);
 std::string ProgramPath();
 
-// Runs `PROGRAM -headless -noerrormsgboxes ARGS` in the folder with DISPLAY
-// unset; stdout and stderr go to files there. RunProgram runs veloran itself.
-ProgramRun RunProgramAt(const std::string& program, const ScratchFolder& folder,
-                        const std::vector<std::string>& arguments, const RunLimits& limits = {});
-ProgramRun RunProgram(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                      const RunLimits& limits = {});
+// `PROGRAM -headless -noerrormsgboxes ARGS`, run in the folder with no display
+// in its environment, whatever the test's own. RunProgram runs veloran itself.
+ChildCommand ProgramCommand(const std::string& program, const ScratchFolder& folder,
+                            const std::vector<std::string>& arguments);
+ChildRun RunProgramAt(const std::string& program, const ScratchFolder& folder,
+                      const std::vector<std::string>& arguments, const RunLimits& limits = {});
+ChildRun RunProgram(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                    const RunLimits& limits = {});
 
 // True when this build carries AddressSanitizer, which needs far more address
 // space than any ulimit -v a test would set.

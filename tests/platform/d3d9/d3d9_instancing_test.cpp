@@ -266,9 +266,9 @@ TEST_F(InstancingTest, DrawingPerInstanceGivesTheSamePicture)
 {
     WriteInstances(kFirstFlock);
     DrawInstanced();
-    const std::vector<uint8_t> instanced = ReadPicture();
+    const Picture instanced = Read();
     DrawPerInstance(kFirstFlock);
-    EXPECT_EQ(ReadPicture(), instanced);
+    EXPECT_EQ(Read(), instanced);
 }
 
 TEST_F(InstancingTest, ADiscardingLockReplacesTheRecordsDrawnNext)

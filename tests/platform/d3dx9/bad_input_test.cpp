@@ -2,7 +2,8 @@
 // one stderr line that names the file and the reason, hands back no object and
 // leaves nothing alive on the device.
 #include "dds_test_file.h"
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,7 +149,7 @@ const BadInput kBadInputs[] = {
     {"effect GLSL error", Loader::Effect, kGlslErrorEffect, E_FAIL, "g_Undeclared"},
 };
 
-class BadInputTest : public D3DXDeviceTest, public ::testing::WithParamInterface<BadInput>
+class BadInputTest : public GLDeviceTest, public ::testing::WithParamInterface<BadInput>
 {
 protected:
     // Calls the loader; the object it made, if any, is released.
@@ -233,8 +234,12 @@ std::string CaseName(const ::testing::TestParamInfo<BadInput>& info)
 
 INSTANTIATE_TEST_SUITE_P(Loaders, BadInputTest, ::testing::ValuesIn(kBadInputs), CaseName);
 
+class GlslError : public GLDeviceTest
+{
+};
+
 // The compiler's words come with the line of the effect file they are about.
-TEST_F(D3DXDeviceTest, AGlslErrorNamesTheLineOfTheEffectFile)
+TEST_F(GlslError, NamesTheLineOfTheEffectFile)
 {
     const std::wstring path = WriteFile("glsl_error.fx", kGlslErrorEffect);
     ID3DXEffect* pEffect = nullptr;

@@ -1,5 +1,5 @@
 // The sprite and the font leave the device as they found it.
-#include "text_device_fixture.h"
+#include "gl_device_fixture.h"
 
 #include <functional>
 #include <utility>

@@ -1,7 +1,8 @@
 // Effects of our format on the device: techniques and passes draw what their
 // shaders say, parameter values reach the shaders, bad names and sizes are
 // refused.
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
 
 #include <functional>
 
@@ -63,12 +64,12 @@ HRESULT DrawTriangle(IDirect3DDevice9* pDevice)
     return pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertices, sizeof(vertices[0]));
 }
 
-class Effect : public D3DXDeviceTest
+class Effect : public GLDeviceTest
 {
 protected:
     void SetUp() override
     {
-        D3DXDeviceTest::SetUp();
+        GLDeviceTest::SetUp();
         ASSERT_EQ(D3DXCreateEffectFromFileW(m_pDevice, WriteFile("test.fx", kTestEffect).c_str(), nullptr, nullptr,
                                             D3DXSHADER_NO_PRESHADER, nullptr, &m_pEffect, nullptr),
                   S_OK);
@@ -83,7 +84,7 @@ protected:
     {
         if (m_pEffect)
             m_pEffect->Release();
-        D3DXDeviceTest::TearDown();
+        GLDeviceTest::TearDown();
     }
 
     // Draws the triangle once with every pass of the technique.
@@ -104,7 +105,7 @@ protected:
         m_pDevice->EndScene();
     }
 
-    std::array<uint8_t, 4> At(const UINT* pPoint) const { return Pixel(pPoint[0], pPoint[1]); }
+    Rgba At(const UINT* pPoint) const { return Pixel(pPoint[0], pPoint[1]); }
 
     ID3DXEffect* m_pEffect = nullptr;
 };

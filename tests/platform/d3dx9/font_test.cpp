@@ -1,6 +1,7 @@
 // The font's measurements and the glyph pixels it leaves, for the program's
 // bold "Arial" of height 15.
-#include "text_device_fixture.h"
+#include "gl_device_fixture.h"
+#include "platform/win32/wide_text.h"
 
 #include <string>
 
@@ -61,8 +62,8 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     ASSERT_NE(pFont, nullptr);
     RECT rect = {10, 20, 10, 20};
     ASSERT_EQ(pFont->DrawTextW(nullptr, L"Hg", -1, &rect, DT_NOCLIP, 0xFFFFFF00u), 15);
-    const TextPicture oneLine = Read();
-    const RECT box = oneLine.InkBox(0xFF000000u);
+    const Picture oneLine = Read();
+    const RECT box = InkBox(oneLine, 0xFF000000u);
     const LONG nWidth = Width(Measure(pFont, L"Hg"));
     EXPECT_GE(box.top, 20) << "ink above the insertion point: " << box;
     EXPECT_LE(box.top, 24) << "the capital starts too low: " << box;
@@ -75,7 +76,7 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     for (LONG y = box.top; y < box.bottom; ++y)
         for (LONG x = box.left; x < box.right; ++x)
         {
-            const std::array<uint8_t, 4> pixel = oneLine.At(x, y);
+            const Rgba pixel = oneLine.At(x, y);
             EXPECT_EQ(pixel[0], pixel[1]) << "yellow text has equal red and green";
             EXPECT_EQ(pixel[2], 0) << "yellow text has no blue";
             bFullColour = bFullColour || pixel[0] == 255;
@@ -85,11 +86,11 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     ClearTo(0xFF000000u);
     rect = {10, 20, 10, 20};
     ASSERT_EQ(pFont->DrawTextW(nullptr, L"Hg\nHg", -1, &rect, DT_NOCLIP, 0xFFFFFF00u), 30);
-    const TextPicture twoLines = Read();
+    const Picture twoLines = Read();
     for (LONG y = 0; y < static_cast<LONG>(kHeight); ++y)
         for (LONG x = 0; x < static_cast<LONG>(kWidth); ++x)
         {
-            const std::array<uint8_t, 4> expected = y >= 35 ? oneLine.At(x, y - 15) : oneLine.At(x, y);
+            const Rgba expected = y >= 35 ? oneLine.At(x, y - 15) : oneLine.At(x, y);
             ASSERT_EQ(twoLines.At(x, y), expected) << "pixel " << x << ", " << y;
         }
     pFont->Release();
@@ -103,14 +104,14 @@ TEST_F(TextDeviceTest, FontPlacesAndCutsTextByFormat)
     RECT rect = whole;
     EXPECT_EQ(pFont->DrawTextW(nullptr, L"OK", -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFFFFu),
               (kHeight + 15) / 2);
-    RECT box = Read().InkBox(0xFF000000u);
+    RECT box = InkBox(Read(), 0xFF000000u);
     EXPECT_NEAR((box.left + box.right) / 2.0, kWidth / 2.0, 1.5) << box;
     EXPECT_NEAR((box.top + box.bottom) / 2.0, kHeight / 2.0, 3.0) << box;
 
     ClearTo(0xFF000000u);
     rect = whole;
     pFont->DrawTextW(nullptr, L"OK", -1, &rect, DT_RIGHT | DT_BOTTOM, 0xFFFFFFFFu);
-    box = Read().InkBox(0xFF000000u);
+    box = InkBox(Read(), 0xFF000000u);
     EXPECT_GE(box.right, static_cast<LONG>(kWidth) - 2) << box;
     EXPECT_LE(box.bottom, static_cast<LONG>(kHeight)) << box;
     EXPECT_GE(box.top, static_cast<LONG>(kHeight) - 15) << box;
@@ -119,7 +120,7 @@ TEST_F(TextDeviceTest, FontPlacesAndCutsTextByFormat)
     const RECT clip = {20, 24, 40, 30};
     rect = clip;
     pFont->DrawTextW(nullptr, L"WWWWWW", -1, &rect, DT_LEFT, 0xFFFFFFFFu);
-    box = Read().InkBox(0xFF000000u);
+    box = InkBox(Read(), 0xFF000000u);
     EXPECT_TRUE(box.left >= clip.left && box.top >= clip.top && box.right <= clip.right && box.bottom <= clip.bottom)
         << "ink " << box << " outside the clip rectangle " << clip;
     EXPECT_GT(box.right, box.left) << "nothing drawn inside the clip rectangle";
@@ -177,7 +178,7 @@ TEST_F(TextDeviceTest, FontCreationSubstitutesUnknownFacesAndRejectsBadSizes)
         ClearTo(0xFF000000u);
         RECT rect = {4, 4, 4, 4};
         pFont->DrawTextW(nullptr, L"Hg", -1, &rect, DT_NOCLIP, 0xFFFFFFFFu);
-        EXPECT_GT(Read().InkBox(0xFF000000u).right, 4) << "the font draws nothing";
+        EXPECT_GT(InkBox(Read(), 0xFF000000u).right, 4) << "the font draws nothing";
         pFont->Release();
     }
 }

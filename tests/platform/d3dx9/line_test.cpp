@@ -1,7 +1,8 @@
 // ID3DXLine on the device: a polyline carried through a matrix lands on the
 // pixels it passes, in its colour, and the device's vertex input and shader
 // program are as they were afterwards.
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ const D3DXMATRIX kTransform(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0.1f, -0.1
 const D3DXVECTOR3 kPoints[3] = {D3DXVECTOR3(-1.0f, 1.16875f, 0), D3DXVECTOR3(0.58125f, 1.16875f, 0),
                                 D3DXVECTOR3(0.58125f, -1.0f, 0)};
 
-class Line : public D3DXDeviceTest
+class Line : public GLDeviceTest
 {
 protected:
     void SetUp() override
     {
-        D3DXDeviceTest::SetUp();
+        GLDeviceTest::SetUp();
         ASSERT_EQ(D3DXCreateLine(m_pDevice, &m_pLine), S_OK);
     }
 
@@ -30,7 +31,7 @@ protected:
     {
         if (m_pLine)
             m_pLine->Release();
-        D3DXDeviceTest::TearDown();
+        GLDeviceTest::TearDown();
     }
 
     void DrawPolyline()

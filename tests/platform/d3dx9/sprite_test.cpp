@@ -1,5 +1,5 @@
 // The sprite's rectangles, seen in the pixels they cover, and its misuse.
-#include "text_device_fixture.h"
+#include "gl_device_fixture.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST_F(TextDeviceTest, SolidRectangleCoversExactlyItsPixels)
         ASSERT_EQ(pSprite->SetTransform(&c.transform), S_OK);
         ASSERT_EQ(pSprite->Draw(nullptr, &c.size, &c.center, &c.position, 0xFF20C040u), S_OK);
         ASSERT_EQ(pSprite->End(), S_OK);
-        const TextPicture picture = Read();
-        const RECT box = picture.InkBox(0xFF000000u);
+        const Picture picture = Read();
+        const RECT box = InkBox(picture, 0xFF000000u);
         EXPECT_TRUE(box.left == c.expected.left && box.top == c.expected.top && box.right == c.expected.right &&
                     box.bottom == c.expected.bottom)
             << "covered " << box << ", expected " << c.expected;
@@ -80,7 +80,7 @@ TEST_F(TextDeviceTest, SpriteBlendsOnlyWhenAskedTo)
         ASSERT_EQ(pSprite->Begin(c.dwFlags), S_OK);
         ASSERT_EQ(pSprite->Draw(nullptr, &size, nullptr, &position, c.color), S_OK);
         ASSERT_EQ(pSprite->End(), S_OK);
-        const std::array<uint8_t, 4> pixel = Read().At(6, 6);
+        const Rgba pixel = Read().At(6, 6);
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(pixel[channel], (c.expectedRGB >> (16 - 8 * channel)) & 0xFF, 2) << "channel " << channel;
     }
@@ -111,8 +111,8 @@ TEST_F(TextDeviceTest, SpriteMapsTheSourceRectangleTexelForPixelAndTintsIt)
     pTexture->Release();
     ASSERT_EQ(pSprite->End(), S_OK);
 
-    const TextPicture picture = Read();
-    const RECT box = picture.InkBox(0xFF000000u);
+    const Picture picture = Read();
+    const RECT box = InkBox(picture, 0xFF000000u);
     EXPECT_TRUE(box.left == 10 && box.top == 12 && box.right == 12 && box.bottom == 16) << box;
     for (LONG y = 12; y < 16; ++y)
         for (LONG x = 10; x < 12; ++x)

@@ -2,7 +2,8 @@
 // program loads its media (sizes, mip count and format from the file) and
 // sampled in draws.
 #include "dds_test_file.h"
-#include "d3dx9_device_test.h"
+#include "gl_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
 
 #include <string>
 
@@ -76,11 +77,11 @@ void main() { outColor = textureLod(g_Texture, (floor(vTexCoord * 2.0) + 0.5) * 
 technique Level { pass P0 { vertex = VS_Quad; fragment = PS_Level; } }
 )";
 
-class TextureLoad : public D3DXDeviceTest
+class TextureLoad : public GLDeviceTest
 {
 protected:
     // The four quadrants of the back buffer after drawing one level.
-    std::array<std::array<uint8_t, 4>, 4> DrawLevel(ID3DXEffect* pEffect, UINT nLevel)
+    std::array<Rgba, 4> DrawLevel(ID3DXEffect* pEffect, UINT nLevel)
     {
         ClearTo(0xFF404040u);
         EXPECT_EQ(pEffect->SetFloat("g_Level", static_cast<float>(nLevel)), S_OK);

@@ -1,19 +1,12 @@
 // The dialog drawn for real: the program's heads-up panel on a 1024 x 768
 // device over an offscreen OpenGL context. Writes the picture to
 // /tmp/veloran_dxut_gui_panel.png for a look by eye.
-#include "platform/d3d9/d3d9_gl.h"
+#include "gl_device_fixture.h"
 #include "platform/d3dx9/d3dx9_sprite.h"
 #include "platform/dxut/dxut_gui.h"
 #include "platform/win32/window_messages.h"
 
-#include <epoxy/gl.h>
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-#include <stb_image_write.h>
-
 #include <array>
-#include <vector>
 
 namespace
 {
@@ -91,82 +84,35 @@ void BuildPanel(CDXUTDialog& dialog)
 }
 
 // Text, borders and thumbs are light; the background and the panel are not.
-bool IsBright(const uint8_t* pRGBA)
+bool IsLight(Rgba c)
 {
-    return pRGBA[0] > 150 || pRGBA[1] > 150 || pRGBA[2] > 150;
+    return c.r > 150 || c.g > 150 || c.b > 150;
 }
 
-class DXUTDialogRenderTest : public ::testing::Test
+class DXUTDialogRenderTest : public GLDeviceTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        s_pWindow = SDL_CreateWindow("dxut gui tests", 0, 0, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(s_pWindow, nullptr) << SDL_GetError();
-        s_context = SDL_GL_CreateContext(s_pWindow);
-        ASSERT_NE(s_context, nullptr) << SDL_GetError();
-    }
-
-    static void TearDownTestSuite()
-    {
-        SDL_GL_DeleteContext(s_context);
-        SDL_DestroyWindow(s_pWindow);
-        SDL_Quit();
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(s_context, nullptr);
-        const D3D9GLDeviceDesc desc = {BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, D3DFMT_D16, 3};
-        ASSERT_EQ(D3D9GLCreateDevice(desc, &m_pDevice), S_OK);
+        GLDeviceTest::SetUp();
+        ASSERT_NE(m_pDevice, nullptr);
+        ResizeBackBuffer(BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT);
     }
 
-    void TearDown() override
+    Picture RenderFrame(CDXUTDialog& dialog)
     {
-        if (!m_pDevice)
-            return;
-        EXPECT_EQ(D3D9GLLiveObjectCount(m_pDevice), 0u) << "the dialog left device objects alive";
-        EXPECT_EQ(m_pDevice->Release(), 0u);
-    }
-
-    std::vector<uint8_t> RenderFrame(CDXUTDialog& dialog)
-    {
-        EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0), S_OK);
+        ClearTo(BACKGROUND);
         EXPECT_EQ(m_pDevice->BeginScene(), S_OK);
         EXPECT_EQ(dialog.OnRender(0.0f), S_OK);
         EXPECT_EQ(m_pDevice->EndScene(), S_OK);
-        std::vector<uint8_t> rgba;
-        UINT nWidth = 0;
-        UINT nHeight = 0;
-        D3D9GLReadBackBuffer(m_pDevice, &rgba, &nWidth, &nHeight);
-        EXPECT_EQ(nWidth, BACK_BUFFER_WIDTH);
-        EXPECT_EQ(nHeight, BACK_BUFFER_HEIGHT);
-        return rgba;
+        return Read();
     }
 
-    static const uint8_t* PixelAt(const std::vector<uint8_t>& rgba, int x, int y)
+    static int LightPixelsIn(const Picture& picture, const PanelControl& c)
     {
-        return &rgba[(size_t(y) * BACK_BUFFER_WIDTH + size_t(x)) * 4];
+        const Region control = {PANEL_X + c.x, c.y, PANEL_X + c.x + c.nWidth, c.y + c.nHeight};
+        return CountPixels(picture, control, IsLight);
     }
-
-    static int BrightPixelsIn(const std::vector<uint8_t>& rgba, const PanelControl& c)
-    {
-        int nBright = 0;
-        for (int y = c.y; y < c.y + c.nHeight; ++y)
-            for (int x = PANEL_X + c.x; x < PANEL_X + c.x + c.nWidth; ++x)
-                nBright += IsBright(PixelAt(rgba, x, y));
-        return nBright;
-    }
-
-    static inline SDL_Window* s_pWindow = nullptr;
-    static inline SDL_GLContext s_context = nullptr;
-    IDirect3DDevice9* m_pDevice = nullptr;
 };
 
 TEST_F(DXUTDialogRenderTest, PanelDrawsEveryVisibleControlAndSurvivesAReset)
@@ -180,42 +126,33 @@ TEST_F(DXUTDialogRenderTest, PanelDrawsEveryVisibleControlAndSurvivesAReset)
 
     // Nothing of the manager's may stand in the way of a device reset.
     manager.OnLostDevice();
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = BACK_BUFFER_WIDTH;
-    pp.BackBufferHeight = BACK_BUFFER_HEIGHT;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    EXPECT_EQ(m_pDevice->Reset(&pp), S_OK);
+    ResizeBackBuffer(BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT);
     ASSERT_EQ(manager.OnResetDevice(), S_OK);
 
     // Hover over the full-screen button, so the picture shows that state too.
     dialog.MsgProc(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(PANEL_X + 200, 36));
-    const std::vector<uint8_t> rgba = RenderFrame(dialog);
-    EXPECT_NE(stbi_write_png(PICTURE_PATH, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, 4, rgba.data(),
-                             BACK_BUFFER_WIDTH * 4),
-              0);
+    const Picture picture = RenderFrame(dialog);
+    EXPECT_TRUE(SavePicture(picture, PICTURE_PATH));
 
     for (const PanelControl& c : PANEL)
     {
         if (c.nID == 100)
             continue;
-        EXPECT_GT(BrightPixelsIn(rgba, c), 20) << "control " << c.nID << " drew nothing legible";
+        EXPECT_GT(LightPixelsIn(picture, c), 20) << "control " << c.nID << " drew nothing legible";
     }
 
     // The tick of a checked box and its absence in an unchecked one.
     const std::array<int, 2> checkedCentre = {PANEL_X + 170 + 10, 54 + 10};
     const std::array<int, 2> uncheckedCentre = {PANEL_X + 170 + 10, 84 + 10};
-    EXPECT_TRUE(IsBright(PixelAt(rgba, checkedCentre[0], checkedCentre[1])));
-    EXPECT_FALSE(IsBright(PixelAt(rgba, uncheckedCentre[0], uncheckedCentre[1])));
+    EXPECT_TRUE(IsLight(picture.At(checkedCentre[0], checkedCentre[1])));
+    EXPECT_FALSE(IsLight(picture.At(uncheckedCentre[0], uncheckedCentre[1])));
 
     // The panel darkens the background behind the controls and nowhere else.
-    const uint8_t* pBehind = PixelAt(rgba, PANEL_X + 20, 100);
-    EXPECT_LT(pBehind[1], 100) << "no panel behind the controls";
-    const uint8_t* pOutside = PixelAt(rgba, 300, 600);
-    EXPECT_EQ(pOutside[0], 40);
-    EXPECT_EQ(pOutside[1], 120);
-    EXPECT_EQ(pOutside[2], 60);
+    EXPECT_LT(picture.At(PANEL_X + 20, 100).g, 100) << "no panel behind the controls";
+    const Rgba outside = picture.At(300, 600);
+    EXPECT_EQ(outside.r, 40);
+    EXPECT_EQ(outside.g, 120);
+    EXPECT_EQ(outside.b, 60);
 
     manager.OnLostDevice();
     manager.OnDestroyDevice();

@@ -1,22 +1,22 @@
 // End-to-end runs of the probe program with -headless: what the framework
 // calls, in which order, and what the process ends with.
+#include "picture.h"
 #include "probe_runner.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <initializer_list>
 
 namespace {
 
 // Headless runs never touch a display, even when one is there.
-ProbeRun RunHeadless(const std::string& environment, const std::string& arguments)
+ChildRun RunHeadless(const std::string& environment, const std::string& arguments)
 {
     return RunProbe("-u DISPLAY " + environment, "-headless -noerrormsgboxes " + arguments);
 }
 
 // The lines start with these texts, in this order (other lines between).
-void ExpectSequence(const ProbeRun& run, std::initializer_list<const char*> starts)
+void ExpectSequence(const ChildRun& run, std::initializer_list<const char*> starts)
 {
     int nAt = 0;
     for (const char* pStart : starts) {
@@ -26,14 +26,14 @@ void ExpectSequence(const ProbeRun& run, std::initializer_list<const char*> star
     }
 }
 
-void ExpectNothingLeftAlive(const ProbeRun& run)
+void ExpectNothingLeftAlive(const ChildRun& run)
 {
     EXPECT_EQ(run.err.find("still alive"), std::string::npos) << run.err;
 }
 
 TEST(HeadlessLifecycleTest, NormalCloseRunsEveryCallbackInOrderAndExitsZero)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"acceptable vs 3 windowed 1", "created 1024x768", "reset 1024x768", "move 1", "move 2",
                          "move 3", "msg WM_CLOSE", "lost", "destroyed", "exit hook", "statics destroyed"});
@@ -43,7 +43,7 @@ TEST(HeadlessLifecycleTest, NormalCloseRunsEveryCallbackInOrderAndExitsZero)
 
 TEST(HeadlessLifecycleTest, QuitRequestEndsTheLoopWithItsCode)
 {
-    const ProbeRun run = RunHeadless("PROBE_QUIT_AT_FRAME=2", "");
+    const ChildRun run = RunHeadless("PROBE_QUIT_AT_FRAME=2", "");
     EXPECT_EQ(run.nExitStatus, 255);
     EXPECT_EQ(CountLines(run, "move "), 2);
     ExpectSequence(run, {"move 2", "lost", "destroyed", "exit hook"});
@@ -52,7 +52,7 @@ TEST(HeadlessLifecycleTest, QuitRequestEndsTheLoopWithItsCode)
 
 TEST(HeadlessLifecycleTest, CloseDuringAFrameThatFilledTheEventQueueEndsTheLoopAfterIt)
 {
-    const ProbeRun run = RunHeadless("PROBE_FLOOD_AT_FRAME=2", "-quitafterframe:5");
+    const ChildRun run = RunHeadless("PROBE_FLOOD_AT_FRAME=2", "-quitafterframe:5");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(CountLines(run, "move "), 2);
     ExpectSequence(run, {"move 2", "msg WM_CLOSE", "lost", "destroyed", "exit hook"});
@@ -61,7 +61,7 @@ TEST(HeadlessLifecycleTest, CloseDuringAFrameThatFilledTheEventQueueEndsTheLoopA
 
 TEST(HeadlessLifecycleTest, QuitBeforeTheWindowCreatesNothingAndRunsNoCallback)
 {
-    const ProbeRun run = RunHeadless("PROBE_QUIT_BEFORE_WINDOW=1", "-quitafterframe:3");
+    const ChildRun run = RunHeadless("PROBE_QUIT_BEFORE_WINDOW=1", "-quitafterframe:3");
     EXPECT_EQ(run.nExitStatus, 255);
     for (const char* pStart : {"acceptable", "created", "reset", "move", "lost", "destroyed", "msg"})
         EXPECT_EQ(FindLine(run, pStart), -1) << pStart << " in:\n" << run.out;
@@ -71,7 +71,7 @@ TEST(HeadlessLifecycleTest, QuitBeforeTheWindowCreatesNothingAndRunsNoCallback)
 
 TEST(HeadlessLifecycleTest, FailingResetCallbackIsReportedAndCleanedUp)
 {
-    const ProbeRun run = RunHeadless("PROBE_FAIL_RESET=1", "-quitafterframe:3");
+    const ChildRun run = RunHeadless("PROBE_FAIL_RESET=1", "-quitafterframe:3");
     EXPECT_NE(run.nExitStatus, 0);
     EXPECT_NE(run.err.find("device-reset callback failed with DXUTERR_MEDIANOTFOUND"), std::string::npos) << run.err;
     ExpectSequence(run, {"created", "reset", "lost", "destroyed", "exit hook"});
@@ -82,7 +82,7 @@ TEST(HeadlessLifecycleTest, FailingResetCallbackIsReportedAndCleanedUp)
 
 TEST(HeadlessLifecycleTest, BadOptionEndsTheRunBeforeAnyCallback)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:soon");
+    const ChildRun run = RunHeadless("", "-quitafterframe:soon");
     EXPECT_EQ(run.nExitStatus, 2);
     EXPECT_NE(run.err.find("-quitafterframe:soon"), std::string::npos) << run.err;
     EXPECT_EQ(FindLine(run, "created"), -1);
@@ -90,7 +90,7 @@ TEST(HeadlessLifecycleTest, BadOptionEndsTheRunBeforeAnyCallback)
 
 TEST(HeadlessLifecycleTest, ScriptedResizeLosesAndResetsTheDevice)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3 -input:2=resize:320:200");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=resize:320:200");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"reset 1024x768", "move 1", "msg WM_SIZE 320 200", "lost", "reset 320x200", "move 2"});
     ExpectNothingLeftAlive(run);
@@ -98,7 +98,7 @@ TEST(HeadlessLifecycleTest, ScriptedResizeLosesAndResetsTheDevice)
 
 TEST(HeadlessLifecycleTest, ResetWithALeakedDefaultPoolObjectFailsByName)
 {
-    const ProbeRun run = RunHeadless("PROBE_LEAK=1", "-quitafterframe:3 -input:2=resize:320:200");
+    const ChildRun run = RunHeadless("PROBE_LEAK=1", "-quitafterframe:3 -input:2=resize:320:200");
     EXPECT_NE(run.nExitStatus, 0);
     EXPECT_NE(run.err.find("D3DERR_INVALIDCALL"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("still alive"), std::string::npos) << "the leaked buffer is reported: " << run.err;
@@ -109,7 +109,7 @@ TEST(HeadlessLifecycleTest, ResetWithALeakedDefaultPoolObjectFailsByName)
 
 TEST(HeadlessHotKeyTest, F3RecreatesTheDeviceAsTheSoftwareDevice)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3 -input:2=F3");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=F3");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"device HAL", "move 1", "msg WM_KEYDOWN 0x72", "lost", "destroyed", "acceptable vs 3",
                          "created", "reset", "device REF", "move 2"});
@@ -119,7 +119,7 @@ TEST(HeadlessHotKeyTest, F3RecreatesTheDeviceAsTheSoftwareDevice)
 
 TEST(HeadlessHotKeyTest, AltEnterTogglesFullScreenThroughLostAndReset)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3 -input:2=ALT+RETURN");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=ALT+RETURN");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"move 1", "msg WM_SYSKEYDOWN 0x12", "key 0x12 down alt=1", "msg WM_SYSKEYDOWN 0x0D",
                          "key 0x0D down alt=1", "lost", "reset", "msg WM_SYSKEYUP 0x0D", "move 2"});
@@ -127,7 +127,7 @@ TEST(HeadlessHotKeyTest, AltEnterTogglesFullScreenThroughLostAndReset)
 
 TEST(HeadlessHotKeyTest, PauseStopsTheClockAndEscCloses)
 {
-    const ProbeRun run = RunHeadless("", "-constantframetime:0.5 -input:2=PAUSE,4=PAUSE,5=ESC");
+    const ChildRun run = RunHeadless("", "-constantframetime:0.5 -input:2=PAUSE,4=PAUSE,5=ESC");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"move 1 t=0.5000 dt=0.5000 paused=0", "move 2 t=0.5000 dt=0.0000 paused=1",
                          "move 3 t=0.5000 dt=0.0000 paused=1", "move 4 t=1.0000 dt=0.5000 paused=0",
@@ -137,7 +137,7 @@ TEST(HeadlessHotKeyTest, PauseStopsTheClockAndEscCloses)
 
 TEST(HeadlessHotKeyTest, StopFlagKeepsKeysFromTheKeyboardCallbackAndHotKeys)
 {
-    const ProbeRun run = RunHeadless("PROBE_STOP_KEYS=1", "-quitafterframe:3 -input:1=ESC,2=F1");
+    const ChildRun run = RunHeadless("PROBE_STOP_KEYS=1", "-quitafterframe:3 -input:1=ESC,2=F1");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_GE(FindLine(run, "msg WM_KEYDOWN 0x1B"), 0);
     EXPECT_EQ(FindLine(run, "key "), -1);
@@ -146,7 +146,7 @@ TEST(HeadlessHotKeyTest, StopFlagKeepsKeysFromTheKeyboardCallbackAndHotKeys)
 
 TEST(HeadlessInputTest, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3 -input:2=F1");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=F1");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"move 1", "msg WM_KEYDOWN 0x70", "key 0x70 down alt=0", "msg WM_KEYUP 0x70",
                          "key 0x70 up alt=0", "move 2"});
@@ -154,7 +154,7 @@ TEST(HeadlessInputTest, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
 
 TEST(HeadlessInputTest, ScriptedMouseArrivesAtItsClientCoordinates)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:2 -input:1=click:10:20,1=rdown:30:40,1=move:35:45,1=rup:35:45");
+    const ChildRun run = RunHeadless("", "-quitafterframe:2 -input:1=click:10:20,1=rdown:30:40,1=move:35:45,1=rup:35:45");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"msg WM_LBUTTONDOWN 10 20 wparam=0x1 window=1", "msg WM_LBUTTONUP 10 20 wparam=0x0",
                          "msg WM_RBUTTONDOWN 30 40 wparam=0x2", "msg WM_MOUSEMOVE 35 45 wparam=0x2",
@@ -163,7 +163,7 @@ TEST(HeadlessInputTest, ScriptedMouseArrivesAtItsClientCoordinates)
 
 TEST(HeadlessFrameTest, ConstantFrameTimeDrivesTimeAndFramesPerSecond)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:3 -constantframetime:0.25 -width:200 -height:100");
+    const ChildRun run = RunHeadless("", "-quitafterframe:3 -constantframetime:0.25 -width:200 -height:100");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"move 1 t=0.2500 dt=0.2500", "stats 4.00 fps (200x100), X8R8G8B8 (D16)",
                          "move 2 t=0.5000 dt=0.2500", "move 3 t=0.7500 dt=0.2500"});
@@ -171,30 +171,25 @@ TEST(HeadlessFrameTest, ConstantFrameTimeDrivesTimeAndFramesPerSecond)
 
 TEST(HeadlessFrameTest, ForcedVertexShaderVersionReachesTheCaps)
 {
-    const ProbeRun run = RunHeadless("", "-quitafterframe:1 -forcevsversion:2");
+    const ChildRun run = RunHeadless("", "-quitafterframe:1 -forcevsversion:2");
     EXPECT_GE(FindLine(run, "acceptable vs 2"), 0) << run.out;
 }
 
 TEST(HeadlessFrameTest, ScreenshotHoldsTheLastPresentedFrame)
 {
     const std::string path = TemporaryPath("shot.png");
-    const ProbeRun run = RunHeadless("", "-quitafterframe:2 -width:64 -height:48 -screenshot:" + path);
+    const ChildRun run = RunHeadless("", "-quitafterframe:2 -width:64 -height:48 -screenshot:" + path);
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
-    int nWidth = 0;
-    int nHeight = 0;
-    int nChannels = 0;
-    unsigned char* pPixels = stbi_load(path.c_str(), &nWidth, &nHeight, &nChannels, 4);
-    ASSERT_NE(pPixels, nullptr) << path;
-    EXPECT_EQ(nWidth, 64);
-    EXPECT_EQ(nHeight, 48);
-    const auto pixel = [&](int x, int y) { return pPixels + 4 * (y * nWidth + x); };
+    const Picture picture = LoadPicture(path);
+    ASSERT_FALSE(picture.rgba.empty()) << path;
+    EXPECT_EQ(picture.nWidth, 64);
+    EXPECT_EQ(picture.nHeight, 48);
     for (int x : {0, 63}) {
-        EXPECT_EQ(pixel(x, 0)[0], 255) << "red at the top";
-        EXPECT_EQ(pixel(x, 0)[2], 0);
-        EXPECT_EQ(pixel(x, 47)[0], 0) << "blue at the bottom";
-        EXPECT_EQ(pixel(x, 47)[2], 255);
+        EXPECT_EQ(picture.At(x, 0).r, 255) << "red at the top";
+        EXPECT_EQ(picture.At(x, 0).b, 0);
+        EXPECT_EQ(picture.At(x, 47).r, 0) << "blue at the bottom";
+        EXPECT_EQ(picture.At(x, 47).b, 255);
     }
-    stbi_image_free(pPixels);
 }
 
 } // namespace

@@ -11,9 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/types.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,28 +45,6 @@ std::string StatusField(pid_t pid, const std::string& key)
     return "";
 }
 
-// The child of this process that runs the program, once it has replaced the
-// test's image with its own; 0 if none appears before the deadline.
-pid_t FindProgramChild(Clock::time_point deadline)
-{
-    const std::string self = std::to_string(getpid());
-    const std::string program = fs::path(ProgramPath()).filename().string().substr(0, 15);
-    while (Clock::now() < deadline)
-    {
-        for (const fs::directory_entry& entry : fs::directory_iterator("/proc"))
-        {
-            const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            const pid_t pid = static_cast<pid_t>(std::stol(name));
-            if (StatusField(pid, "PPid") == self && StatusField(pid, "Name") == program)
-                return pid;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return 0;
-}
-
 bool SignalInMask(pid_t pid, const std::string& mask, int nSignal)
 {
     const std::string bits = StatusField(pid, mask);
@@ -84,46 +60,19 @@ void WaitUntilDelivered(pid_t pid, int nSignal)
         std::this_thread::yield();
 }
 
-// The program run on a thread of its own, so that the test can signal it
-// while it runs.
-class BackgroundRun
+// The program's pid once its handler of nSignal is installed; 0 if that does
+// not happen within the time limit.
+pid_t WaitUntilItCatches(const ChildProcess& program, int nSignal)
 {
-public:
-    BackgroundRun(const ScratchFolder& folder, const std::vector<std::string>& arguments)
-        : m_Thread([this, &folder, arguments] { m_Run = RunProgram(folder, arguments, RunLimits{0, 60}); })
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    while (program.Pid() != 0 && Clock::now() < deadline)
     {
+        if (SignalInMask(program.Pid(), "SigCgt", nSignal))
+            return program.Pid();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ~BackgroundRun()
-    {
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-
-    // The program's pid once its handler of nSignal is installed; 0 if that
-    // does not happen within the time limit.
-    pid_t WaitUntilItCatches(int nSignal)
-    {
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-        const pid_t pid = FindProgramChild(deadline);
-        while (pid != 0 && Clock::now() < deadline)
-        {
-            if (SignalInMask(pid, "SigCgt", nSignal))
-                return pid;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return 0;
-    }
-
-    const ProgramRun& Finish()
-    {
-        m_Thread.join();
-        return m_Run;
-    }
-
-private:
-    ProgramRun m_Run;
-    std::thread m_Thread;
-};
+    return 0;
+}
 
 class StopSignalTest : public ::testing::TestWithParam<int>
 {
@@ -138,27 +87,32 @@ protected:
 
     void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
 
-    // Starts the program and returns its pid once it is inside a frame.
-    pid_t StartIntoALongFrame(BackgroundRun& run)
+    // The program's pid once it is inside a frame.
+    pid_t IntoALongFrame(const ChildProcess& program)
     {
-        const pid_t pid = run.WaitUntilItCatches(GetParam());
+        const pid_t pid = WaitUntilItCatches(program, GetParam());
         if (pid != 0)
             std::this_thread::sleep_for(kIntoAFrame);
         return pid;
     }
 
+    ChildCommand Command() const
+    {
+        return ProgramCommand(ProgramPath(), m_Folder, {kLastFrame, std::string("-screenshot:") + kScreenshot});
+    }
+
     ScratchFolder m_Folder;
-    const std::vector<std::string> m_Arguments = {kLastFrame, std::string("-screenshot:") + kScreenshot};
+    const RunLimits m_Limits = {.nTimeoutSeconds = 60};
 };
 
 TEST_P(StopSignalTest, OneSignalEndsTheRunAfterThatFrameThroughTheNormalShutdown)
 {
-    BackgroundRun run(m_Folder, m_Arguments);
-    const pid_t pid = StartIntoALongFrame(run);
+    ChildProcess program(Command(), m_Limits);
+    const pid_t pid = IntoALongFrame(program);
     ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
     kill(pid, GetParam());
 
-    const ProgramRun& result = run.Finish();
+    const ChildRun result = program.Wait();
     EXPECT_EQ(result.nExitStatus, 128 + GetParam()) << result.Describe();
     EXPECT_EQ(result.err, "") << "the shutdown reported an error or a leak";
     // The screenshot is written only when the loop ends after a presented frame.
@@ -167,14 +121,14 @@ TEST_P(StopSignalTest, OneSignalEndsTheRunAfterThatFrameThroughTheNormalShutdown
 
 TEST_P(StopSignalTest, SecondSignalEndsTheRunAtOnce)
 {
-    BackgroundRun run(m_Folder, m_Arguments);
-    const pid_t pid = StartIntoALongFrame(run);
+    ChildProcess program(Command(), m_Limits);
+    const pid_t pid = IntoALongFrame(program);
     ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
     kill(pid, GetParam());
     WaitUntilDelivered(pid, GetParam());
     kill(pid, GetParam());
 
-    const ProgramRun& result = run.Finish();
+    const ChildRun result = program.Wait();
     EXPECT_EQ(result.nExitStatus, 128 + GetParam()) << result.Describe();
     EXPECT_FALSE(fs::exists(m_Folder.File(kScreenshot))) << "the run went on to the end of its frame";
 }

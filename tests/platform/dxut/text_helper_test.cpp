@@ -1,8 +1,8 @@
 // CDXUTTextHelper: one line height per draw, and formatting with the Windows
 // meaning of the wide format.
-#include "text_device_fixture.h"
-
+#include "gl_device_fixture.h"
 #include "platform/dxut/dxut_text_helper.h"
+#include "platform/win32/wide_text.h"
 
 #include <algorithm>
 #include <functional>
@@ -25,7 +25,7 @@ TEST_F(TextDeviceTest, TextHelperMovesOneLineHeightPerDrawWhateverTheLineBreaks)
         ASSERT_EQ(helper.DrawFormattedTextLine(L"%d", 7), S_OK);
         ASSERT_EQ(helper.End(), S_OK);
     }
-    const TextPicture picture = Read();
+    const Picture picture = Read();
     // Each colour's rows: red on two lines from y = 20, green and blue one line each.
     const LONG nTop[3] = {20, 35, 50};
     const LONG nBottom[3] = {50, 50, 65};
@@ -77,7 +77,7 @@ TEST_F(TextDeviceTest, FormattedLinesDrawAsTheirExpansion)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(Utf8FromWide(c.pExpected));
-        const TextPicture expected = render([&](CDXUTTextHelper& h) { h.DrawTextLine(c.pExpected); });
+        const Picture expected = render([&](CDXUTTextHelper& h) { h.DrawTextLine(c.pExpected); });
         EXPECT_TRUE(render(c.drawFormatted) == expected);
     }
     pFont->Release();

@@ -15,7 +15,7 @@ bool HasXvfbAndXdotool()
     return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
 }
 
-ProbeRun RunInXvfb(const std::string& script)
+ChildRun RunInXvfb(const std::string& script)
 {
     return RunCommand("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -ardelay 100000' sh " + script);
 }
@@ -33,7 +33,7 @@ TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
                              "sleep 0.5\n"
                              "xdotool key --window \"$window\" Escape\n"
                              "wait $probe\n";
-    const ProbeRun run = RunInXvfb(script);
+    const ChildRun run = RunInXvfb(script);
     EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
     const int nDown = FindLine(run, "key 0x70 down alt=0");
     EXPECT_GE(nDown, 0) << run.out << run.err;
@@ -56,7 +56,7 @@ TEST(XvfbSmokeTest, EscDuringALongFrameClosesWhenThatFrameEnds)
                              "sleep 0.5\n"
                              "xdotool key --window \"$window\" Escape\n"
                              "wait $probe\n";
-    const ProbeRun run = RunInXvfb(script);
+    const ChildRun run = RunInXvfb(script);
     EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
     // The first frame, or the second should the window have been found late.
     EXPECT_LE(CountLines(run, "move "), 2) << run.out;
