@@ -5,6 +5,7 @@
 //   veloran-sim [--frames N] [--step SECONDS]
 
 #include "config/SettingsFile.h"
+#include "config/StartupSettings.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockStepper.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -67,22 +69,6 @@ void PrintSummary(long nFrame)
                 vRoot.x, vRoot.y, vRoot.z, MeanAgentSpeed());
 }
 
-const char* BuildFailureText(FlockBuildResult result)
-{
-    switch (result)
-    {
-    case FlockBuildResult::BadAgentCount:
-        return "Must specify a positive amount of agents in the Settings INI file. Must exit";
-    case FlockBuildResult::BadGroupSize:
-        return "Must specify a group size of at least 2 in the Settings INI file. Must exit";
-    case FlockBuildResult::OutOfMemory:
-        return "Not enough memory for the agents in the Settings INI file. Must exit";
-    case FlockBuildResult::Built:
-        break;
-    }
-    return "";
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,26 +84,23 @@ int main(int argc, char** argv)
     auto pSettings = std::make_unique<SettingsFile>();
     if (!SettingsFile::GetSingleton().Load())
     {
-        std::fprintf(stderr, "Error: Could not find Settings INI file. Must exit.\n");
+        std::fprintf(stderr, "Error: %s\n", kSettingsFileMissingText);
         return 1;
     }
-    int32_t nGroupSize = pSettings->GetInt("GroupSize");
-    if (nGroupSize == 0)
-        nGroupSize = 10;
-    const FlockBuildResult result = BuildFlock(pSettings->GetInt("NumAgents"), nGroupSize);
-    if (result != FlockBuildResult::Built)
+    StartupSettings settings;
+    const std::string error = ReadStartupSettings(*pSettings, &settings);
+    if (!error.empty())
     {
-        std::fprintf(stderr, "Error: %s\n", BuildFailureText(result));
+        std::fprintf(stderr, "Error: %s\n", error.c_str());
+        return 1;
+    }
+    if (BuildFlock(settings.nNumAgents, settings.nGroupSize) != FlockBuildResult::Built)
+    {
+        std::fprintf(stderr, "Error: %s\n", kOutOfMemoryText);
         return 1;
     }
 
-    const int32_t nThreads = pSettings->GetInt("Threads");
-    if (nThreads < 0)
-    {
-        std::fprintf(stderr, "Error: Must specify a thread count of 0 or more in the Settings INI file. Must exit\n");
-        return 1;
-    }
-    WorkerPool workers(nThreads);
+    WorkerPool workers(settings.nThreads);
     FlockStepper stepper(g_pFlockRoot, workers);
 
     std::printf("veloran-sim: %d agents in groups of at most %d, %ld frames of %.4f s on %d threads\n", g_nNumAgents,

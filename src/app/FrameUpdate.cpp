@@ -6,7 +6,9 @@
 #include "flock/FlockBuild.h"
 #include "flock/FlockStepper.h"
 #include "foundation/WorkerPool.h"
+#include "render/AgentResources.h"
 #include "render/CameraSetup.h"
+#include "render/SafeRelease.h"
 
 #include <algorithm>
 #include <new>
@@ -22,17 +24,12 @@ bool g_bShowStats = true;
 
 namespace {
 
-// The per-instance vertex buffer: one 64-byte record per agent, refilled every
-// frame through a discarding lock.
+// The per-instance vertex buffer, made again for the flock of this run; while
+// it cannot be had the frame draws no agents.
 void RecreateInstanceBuffer(IDirect3DDevice9* pDevice)
 {
-    if (g_pInstanceVB)
-    {
-        g_pInstanceVB->Release();
-        g_pInstanceVB = nullptr;
-    }
-    pDevice->CreateVertexBuffer(static_cast<UINT>(g_nNumAgents) * 64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
-                                D3DPOOL_DEFAULT, &g_pInstanceVB, nullptr);
+    SafeRelease(g_pInstanceVB);
+    CreateInstanceBuffer(pDevice, g_nNumAgents, &g_pInstanceVB);
 }
 
 // Arrays for every agent; when either cannot be had, neither exists and the

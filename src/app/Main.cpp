@@ -1,8 +1,8 @@
 // Veloran: a flock of agents in a tree of groups, steered live.
 #include "app/FrameUpdate.h"
 #include "app/Startup.h"
-#include "render/DeviceCallbacks.h"
-#include "render/FrameRender.h"
+#include "app/DeviceCallbacks.h"
+#include "app/FrameRender.h"
 
 namespace {
 constexpr int kBackBufferWidth = 1024;

@@ -3,6 +3,7 @@
 #include "flock/FlockAgent.h"
 #include "flock/SteeringParams.h"
 #include "render/CameraSetup.h"
+#include "render/DebugOverlay.h"
 
 #include <cstddef>
 
@@ -10,9 +11,6 @@ CDXUTDialog g_HUD;
 CDXUTDialogResourceManager g_DialogResourceManager;
 
 bool g_bDrawAgents = true;
-bool g_bDrawDebugging = false;
-bool g_bDrawCircles = false;
-bool g_bDrawWandering = false;
 
 namespace {
 
@@ -35,24 +33,35 @@ enum ControlId
     IDC_MAX_SPEED = 216,
 };
 
-// A slider and its label, the static one ID above it.
+void AdoptMaxSpeed();
+void RaiseViewDistanceToSeparation();
+
+// A slider, its label (the static one ID above it) and the tunable it sets:
+// the slider shows the tunable times nScale in whole units, a move stores the
+// value divided by nScale, its square where the step keeps one, then runs the
+// row's follow-up.
 struct SliderSpec
 {
     int nId;
     int nMin;
     int nMax;
     const WCHAR* szLabelFormat;
+    float* pfTunable;
+    float* pfTunableSq;
+    int nScale;
+    void (*pfnAfterMove)();
 };
 
-constexpr SliderSpec kSliders[] = {
-    {IDC_VIEW_DISTANCE, 0, 1000, L"View Distance: %i"},
-    {IDC_SEPARATION_DISTANCE, 0, 1000, L"Separation Distance: %i"},
-    {IDC_SEPARATION_WEIGHT, 0, 10000, L"Separation weight: %i"},
-    {IDC_ALIGNMENT_WEIGHT, 0, 100, L"Alignment weight: %i"},
-    {IDC_COHESION_WEIGHT, 0, 100, L"Cohesion weight: %i"},
-    {IDC_GOAL_WEIGHT, 0, 100, L"Goal weight: %i"},
-    {IDC_WANDER_WEIGHT, 0, 100, L"Wander weight: %i"},
-    {IDC_MAX_SPEED, 1, 100, L"Max Speed: %i"},
+const SliderSpec kSliders[] = {
+    {IDC_VIEW_DISTANCE, 0, 1000, L"View Distance: %i", &g_fViewDistance, &g_fViewDistanceSq, 1, nullptr},
+    {IDC_SEPARATION_DISTANCE, 0, 1000, L"Separation Distance: %i", &g_fSeparationDistance, &g_fSeparationDistanceSq,
+     1, RaiseViewDistanceToSeparation},
+    {IDC_SEPARATION_WEIGHT, 0, 10000, L"Separation weight: %i", &g_fSeparationWeight, nullptr, 1, nullptr},
+    {IDC_ALIGNMENT_WEIGHT, 0, 100, L"Alignment weight: %i", &g_fAlignmentWeight, nullptr, 1, nullptr},
+    {IDC_COHESION_WEIGHT, 0, 100, L"Cohesion weight: %i", &g_fCohesionWeight, nullptr, 1, nullptr},
+    {IDC_GOAL_WEIGHT, 0, 100, L"Goal weight: %i", &g_fGoalWeight, nullptr, 10, nullptr},
+    {IDC_WANDER_WEIGHT, 0, 100, L"Wander weight: %i", &g_fWanderWeight, nullptr, 1, nullptr},
+    {IDC_MAX_SPEED, 1, 100, L"Max Speed: %i", &g_fMaxSpeed, &g_fMaxSpeedSq, 1, AdoptMaxSpeed},
 };
 
 const SliderSpec* FindSlider(int nId)
@@ -66,58 +75,43 @@ const SliderSpec* FindSlider(int nId)
 }
 
 // The slider's value as the panel shows it: whole units, the goal weight in tenths.
-int SliderValueOfTunable(int nId)
+int SliderValueOfTunable(const SliderSpec& slider)
 {
-    switch (nId)
-    {
-    case IDC_VIEW_DISTANCE: return static_cast<int>(g_fViewDistance);
-    case IDC_SEPARATION_DISTANCE: return static_cast<int>(g_fSeparationDistance);
-    case IDC_SEPARATION_WEIGHT: return static_cast<int>(g_fSeparationWeight);
-    case IDC_ALIGNMENT_WEIGHT: return static_cast<int>(g_fAlignmentWeight);
-    case IDC_COHESION_WEIGHT: return static_cast<int>(g_fCohesionWeight);
-    case IDC_GOAL_WEIGHT: return static_cast<int>(g_fGoalWeight * 10.0f);
-    case IDC_WANDER_WEIGHT: return static_cast<int>(g_fWanderWeight);
-    case IDC_MAX_SPEED: return static_cast<int>(g_fMaxSpeed);
-    default: return 0;
-    }
+    return static_cast<int>(*slider.pfTunable * static_cast<float>(slider.nScale));
+}
+
+struct SliderLabel
+{
+    WCHAR szText[64] = {};
+};
+
+SliderLabel FormatSliderLabel(const SliderSpec& slider, int nValue)
+{
+    SliderLabel label;
+    wsprintfW(label.szText, slider.szLabelFormat, nValue);
+    return label;
 }
 
 void SetSliderLabel(const SliderSpec& slider, int nValue)
 {
-    WCHAR szText[256] = {};
-    wsprintfW(szText, slider.szLabelFormat, nValue);
     if (CDXUTStatic* pLabel = g_HUD.GetStatic(slider.nId + 1))
-        pLabel->SetText(szText);
+        pLabel->SetText(FormatSliderLabel(slider, nValue).szText);
 }
 
-void StoreSliderValue(int nId, int v)
+void StoreSliderValue(const SliderSpec& slider, int v)
 {
-    const float f = static_cast<float>(v);
-    switch (nId)
-    {
-    case IDC_VIEW_DISTANCE:
-        g_fViewDistance = f;
-        g_fViewDistanceSq = f * f;
-        break;
-    case IDC_SEPARATION_DISTANCE:
-        g_fSeparationDistance = f;
-        g_fSeparationDistanceSq = f * f;
-        break;
-    case IDC_SEPARATION_WEIGHT: g_fSeparationWeight = f; break;
-    case IDC_ALIGNMENT_WEIGHT: g_fAlignmentWeight = f; break;
-    case IDC_COHESION_WEIGHT: g_fCohesionWeight = f; break;
-    case IDC_GOAL_WEIGHT: g_fGoalWeight = f * 0.1f; break;
-    case IDC_WANDER_WEIGHT: g_fWanderWeight = f; break;
-    case IDC_MAX_SPEED:
-        g_fMaxSpeed = f;
-        g_fMaxSpeedSq = f * f;
-        // Agents take the new cruise speed at once; groups keep theirs until
-        // the speed limit next cuts them.
-        for (FlockAgent* pAgent : g_Agents)
-            pAgent->m_fSpeed = g_fMaxSpeed;
-        break;
-    default: break;
-    }
+    const float f = static_cast<float>(v) * (1.0f / static_cast<float>(slider.nScale));
+    *slider.pfTunable = f;
+    if (slider.pfTunableSq)
+        *slider.pfTunableSq = f * f;
+}
+
+// Agents take the new cruise speed at once; groups keep theirs until the speed
+// limit next cuts them.
+void AdoptMaxSpeed()
+{
+    for (FlockAgent* pAgent : g_Agents)
+        pAgent->m_fSpeed = g_fMaxSpeed;
 }
 
 // The view distance may not be left below the separation distance by the
@@ -140,10 +134,10 @@ void OnSliderMoved(const SliderSpec& slider)
     if (!pSlider)
         return;
     const int v = pSlider->GetValue();
-    StoreSliderValue(slider.nId, v);
+    StoreSliderValue(slider, v);
     SetSliderLabel(slider, v);
-    if (slider.nId == IDC_SEPARATION_DISTANCE)
-        RaiseViewDistanceToSeparation();
+    if (slider.pfnAfterMove)
+        slider.pfnAfterMove();
 }
 
 }  // namespace
@@ -168,11 +162,9 @@ void LayoutPanel()
     int y = 204;
     for (const SliderSpec& slider : kSliders)
     {
-        const int nValue = SliderValueOfTunable(slider.nId);
+        const int nValue = SliderValueOfTunable(slider);
         g_HUD.AddSlider(slider.nId, 35, y, 250, 22, slider.nMin, slider.nMax, nValue);
-        WCHAR szText[256] = {};
-        wsprintfW(szText, slider.szLabelFormat, nValue);
-        g_HUD.AddStatic(slider.nId + 1, szText, -50, y - 15, 125, 22);
+        g_HUD.AddStatic(slider.nId + 1, FormatSliderLabel(slider, nValue).szText, -50, y - 15, 125, 22);
         y += 30;
     }
 }

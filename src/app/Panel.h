@@ -10,9 +10,6 @@ extern CDXUTDialog g_HUD;
 extern CDXUTDialogResourceManager g_DialogResourceManager;
 
 extern bool g_bDrawAgents;
-extern bool g_bDrawDebugging;
-extern bool g_bDrawCircles;
-extern bool g_bDrawWandering;
 
 // Attaches the panel to its resource manager and adds every control with the
 // current values of the flags and tunables. Needs neither window nor device.

@@ -3,13 +3,17 @@
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "config/SettingsFile.h"
+#include "config/StartupSettings.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
+#include "platform/win32/wide_text.h"
+#include "render/DebugOverlay.h"
 #include "render/SkyBox.h"
 
-DebugDraw* g_pDebugDraw = nullptr;
+#include <string>
+
 SettingsFile* g_pSettingsFile = nullptr;
 SkyBox* g_SkyBox = new SkyBox;
 WorkerPool* g_pWorkerPool = nullptr;
@@ -17,26 +21,10 @@ FlockStepper* g_pFlockStepper = nullptr;
 
 namespace {
 
-void ShowStartupError(LPCWSTR szText)
+void ShowStartupError(const std::string& text)
 {
-    MessageBoxW(DXUTGetHWND(), szText, L"Error", 0);
+    MessageBoxW(DXUTGetHWND(), WideFromUtf8(text).c_str(), L"Error", 0);
     PostQuitMessage(-1);
-}
-
-LPCWSTR BuildFailureText(FlockBuildResult result)
-{
-    switch (result)
-    {
-    case FlockBuildResult::BadAgentCount:
-        return L"Must specify a positive amount of agents in the Settings INI file. Must exit";
-    case FlockBuildResult::BadGroupSize:
-        return L"Must specify a group size of at least 2 in the Settings INI file. Must exit";
-    case FlockBuildResult::OutOfMemory:
-        return L"Not enough memory for the agents in the Settings INI file. Must exit";
-    case FlockBuildResult::Built:
-        break;
-    }
-    return L"";
 }
 
 }  // namespace
@@ -62,45 +50,24 @@ void InitApp()
     g_pSettingsFile = new SettingsFile;
     if (!SettingsFile::GetSingleton().Load())
     {
-        ShowStartupError(L"Could not find Settings INI file. Must exit.");
+        ShowStartupError(kSettingsFileMissingText);
         return;
     }
 
-    const int32_t nNumAgents = g_pSettingsFile->GetInt("NumAgents");
-    int32_t nGroupSize = g_pSettingsFile->GetInt("GroupSize");
-    if (nGroupSize == 0)
-        nGroupSize = 10;
-    g_nGroupSize = nGroupSize;
-    if (nNumAgents <= 0)
+    StartupSettings settings;
+    const std::string error = ReadStartupSettings(*g_pSettingsFile, &settings);
+    g_nGroupSize = settings.nGroupSize;
+    if (!error.empty())
     {
-        ShowStartupError(BuildFailureText(FlockBuildResult::BadAgentCount));
+        ShowStartupError(error);
         return;
     }
-    if (nNumAgents > kMaxAgents)
+    if (BuildFlock(settings.nNumAgents, settings.nGroupSize) != FlockBuildResult::Built)
     {
-        ShowStartupError(L"Must specify at most 10000000 agents in the Settings INI file. Must exit");
+        ShowStartupError(kOutOfMemoryText);
         return;
     }
-
-    const int32_t nThreads = g_pSettingsFile->GetInt("Threads");
-    if (nThreads < 0)
-    {
-        ShowStartupError(L"Must specify a thread count of 0 or more in the Settings INI file. Must exit");
-        return;
-    }
-    if (nThreads > kMaxThreads)
-    {
-        ShowStartupError(L"Must specify at most 256 threads in the Settings INI file. Must exit");
-        return;
-    }
-
-    const FlockBuildResult result = BuildFlock(nNumAgents, nGroupSize);
-    if (result != FlockBuildResult::Built)
-    {
-        ShowStartupError(BuildFailureText(result));
-        return;
-    }
-    StartFlockWorkers(nThreads);
+    StartFlockWorkers(settings.nThreads);
     LayoutPanel();
 }
 

@@ -3,28 +3,17 @@
 // process exit.
 #pragma once
 
-class DebugDraw;
 class FlockStepper;
 class SettingsFile;
 class SkyBox;
 class WorkerPool;
 
-extern DebugDraw* g_pDebugDraw;
 extern SettingsFile* g_pSettingsFile;
 extern SkyBox* g_SkyBox;
 // The threads that step the flock and fill the per-instance arrays, and the
 // schedule of the flock they step; both exist while the flock does.
 extern WorkerPool* g_pWorkerPool;
 extern FlockStepper* g_pFlockStepper;
-
-// The most agents the settings may ask for: beyond it the per-instance records
-// (64 bytes each) would no longer fit one 32-bit buffer size comfortably, and
-// no machine shows such a flock at an interactive rate.
-constexpr int kMaxAgents = 10000000;
-
-// The most worker threads the settings may ask for; far more than any machine
-// this runs on has, while every count gives the same flock.
-constexpr int kMaxThreads = 256;
 
 // Starts nThreads workers (0: one per hardware thread; 1: the step is the
 // root's own Update on the calling thread) and the stepper of the built flock.

@@ -1,4 +1,19 @@
 // The statistics and help lines in the top-left and bottom-left corners.
 #pragma once
 
-void RenderText();
+#include "platform/d3dx9/d3dx9.h"
+
+// What the lines say: the program's text callback fills it from its globals.
+struct ScreenText
+{
+    bool bShowStats = true;
+    bool bShowHelp = true;
+    LPCWSTR szFrameStats = L"";
+    LPCWSTR szDeviceStats = L"";
+    int nNumAgents = 0;
+    long long nPolys = 0;
+    int nDrawCalls = 0;
+    int nBackBufferHeight = 0;
+};
+
+void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);

@@ -1,5 +1,9 @@
 #include "render/SkyBox.h"
 
+#include "platform/d3dx9/d3dx9.h"
+#include "platform/dxut/dxut.h"
+#include "render/SafeRelease.h"
+
 #include <cstring>
 
 namespace {
@@ -42,6 +46,27 @@ HRESULT SkyBox::Create(IDirect3DDevice9* pDevice)
     m_pVB->Unlock();
     m_pIB->Unlock();
     return S_OK;
+}
+
+HRESULT SkyBox::OnResetDevice(IDirect3DDevice9* pDevice)
+{
+    HRESULT hr = Create(pDevice);
+    if (FAILED(hr))
+        return hr;
+    WCHAR szPath[MAX_PATH];
+    hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Textures\\biggerStars.dds");
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateCubeTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                            D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                            &m_pCubeTexture);
+}
+
+void SkyBox::OnLostDevice()
+{
+    SafeRelease(m_pVB);
+    SafeRelease(m_pIB);
+    SafeRelease(m_pCubeTexture);
 }
 
 HRESULT SkyBox::BuildGeometry(SkyVertex* pVertices, WORD* pIndices)

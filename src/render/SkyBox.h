@@ -29,6 +29,13 @@ public:
     // the 36 indices (two clockwise triangles per face, seen from inside).
     static HRESULT BuildGeometry(SkyVertex* pVertices, WORD* pIndices);
 
+    // Creates the buffers and loads the star cube map (found by the media
+    // search); what was created before a failure stays held for OnLostDevice.
+    HRESULT OnResetDevice(IDirect3DDevice9* pDevice);
+
+    // Releases the buffers and the cube map.
+    void OnLostDevice();
+
     // Draws the cube around the viewer, with the view matrix as the world
     // transform and a square projection of its own.
     void Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pView);

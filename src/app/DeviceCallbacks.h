@@ -6,6 +6,7 @@
 
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/dxut/dxut.h"
+#include "render/AgentResources.h"
 
 extern bool g_bUseInstancing;
 
@@ -21,6 +22,9 @@ extern IDirect3DTexture9* g_pMeshBumpTexture;
 extern DWORD g_dwNumMeshVertices;
 extern DWORD g_dwNumMeshIndices;
 extern DWORD g_dwNumMeshFaces;
+
+// The agents' resources as the globals hold them now, for the draw.
+AgentResources CurrentAgentResources();
 
 bool CALLBACK IsDeviceAcceptable(D3DCAPS9* pCaps, D3DFORMAT AdapterFormat, D3DFORMAT BackBufferFormat, bool bWindowed,
                                  void* pUserContext);

@@ -1,14 +1,19 @@
-// The drawing half of DebugDraw, and the entities' pictures of their own
-// steering state.
-#include "foundation/DebugDraw.h"
+// The drawing half of DebugDraw, the entities' pictures of their own steering
+// state, and the overlay that puts them together.
+#include "render/DebugOverlay.h"
 
-#include "app/Panel.h"
-#include "app/Startup.h"
+#include "flock/FlockAgent.h"
 #include "flock/FlockGroup.h"
+#include "foundation/DebugDraw.h"
 #include "flock/SteeringParams.h"
 #include "platform/d3dx9/d3dx9_line.h"
 
 #include <vector>
+
+DebugDraw* g_pDebugDraw = nullptr;
+bool g_bDrawDebugging = false;
+bool g_bDrawCircles = false;
+bool g_bDrawWandering = false;
 
 void DebugDraw::DrawPolyline(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pPoints,
                              INT nCount, const D3DXCOLOR* pColor, bool bArrowHead)
@@ -105,4 +110,26 @@ void FlockGroup::DrawDebugGroup(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTr
     // are not drawn, and agents are drawn by the frame's loop over g_Agents.
     for (size_t i = 0; i < m_Children.size(); ++i)
         m_Children[i]->DrawDebug(pDevice, pTransform);
+}
+
+void DrawDebugOverlay(IDirect3DDevice9* pDevice, const D3DXMATRIX* pViewProj, const D3DXVECTOR3& vLight,
+                      const DebugScene& scene)
+{
+    const D3DXVECTOR3 vOrigin(0, 0, 0);
+    g_pDebugDraw->DrawLine(pDevice, pViewProj, vOrigin, D3DXVECTOR3(10, 0, 0), 2, true);
+    g_pDebugDraw->DrawLine(pDevice, pViewProj, vOrigin, D3DXVECTOR3(0, 10, 0), 3, true);
+    g_pDebugDraw->DrawLine(pDevice, pViewProj, vOrigin, D3DXVECTOR3(0, 0, 10), 4, true);
+    if (scene.pGoal)
+        g_pDebugDraw->DrawSphere(pDevice, pViewProj, scene.pGoal, 5.0f, 7);
+    g_pDebugDraw->DrawLine(pDevice, pViewProj, vOrigin, vLight, 5, true);
+
+    if (!g_bDrawDebugging)
+        return;
+    if (scene.pAgents)
+    {
+        for (FlockAgent* pAgent : *scene.pAgents)
+            pAgent->DrawDebug(pDevice, pViewProj);
+    }
+    if (scene.pRoot)
+        scene.pRoot->DrawDebugGroup(pDevice, pViewProj, nullptr);
 }

@@ -1,4 +1,4 @@
-#include "render/DeviceCallbacks.h"
+#include "app/DeviceCallbacks.h"
 
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
@@ -6,9 +6,10 @@
 #include "flock/FlockBuild.h"
 #include "foundation/DebugDraw.h"
 #include "platform/win32/crt_random.h"
+#include "render/AgentResources.h"
 #include "render/CameraSetup.h"
+#include "render/DebugOverlay.h"
 #include "render/LoadMesh.h"
-#include "render/MeshLayout.h"
 #include "render/SafeRelease.h"
 #include "render/SkyBox.h"
 
@@ -32,41 +33,23 @@ namespace {
 // The seed of the shared generator after every reset, so that a run repeats.
 constexpr unsigned int kResetSeed = 1425236;
 
-HRESULT LoadMeshTexture(IDirect3DDevice9* pDevice, LPCWSTR szName, IDirect3DTexture9** ppTexture)
-{
-    WCHAR szPath[MAX_PATH];
-    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, szName);
-    if (FAILED(hr))
-        return hr;
-    return D3DXCreateTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
-                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, ppTexture);
-}
-
-HRESULT LoadEffect(IDirect3DDevice9* pDevice)
-{
-    WCHAR szPath[MAX_PATH];
-    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Shaders\\Instancing.fx");
-    if (FAILED(hr))
-        return hr;
-    return D3DXCreateEffectFromFileW(pDevice, szPath, nullptr, nullptr, D3DXSHADER_NO_PRESHADER, nullptr, &g_pEffect,
-                                     nullptr);
-}
-
-HRESULT CreateSkyBox(IDirect3DDevice9* pDevice)
-{
-    HRESULT hr = g_SkyBox->Create(pDevice);
-    if (FAILED(hr))
-        return hr;
-    WCHAR szPath[MAX_PATH];
-    hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Textures\\biggerStars.dds");
-    if (FAILED(hr))
-        return hr;
-    return D3DXCreateCubeTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                            D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
-                                            &g_SkyBox->m_pCubeTexture);
-}
-
 }  // namespace
+
+AgentResources CurrentAgentResources()
+{
+    AgentResources resources;
+    resources.pEffect = g_pEffect;
+    resources.pInstanceDecl = g_pInstanceDecl;
+    resources.pMeshDecl = g_pMeshDecl;
+    resources.pMeshVB = g_pMeshVB;
+    resources.pMeshIB = g_pMeshIB;
+    resources.pInstanceVB = g_pInstanceVB;
+    resources.pMeshTexture = g_pMeshTexture;
+    resources.pMeshBumpTexture = g_pMeshBumpTexture;
+    resources.dwNumMeshVertices = g_dwNumMeshVertices;
+    resources.dwNumMeshIndices = g_dwNumMeshIndices;
+    return resources;
+}
 
 bool CALLBACK IsDeviceAcceptable(D3DCAPS9* pCaps, D3DFORMAT, D3DFORMAT, bool, void*)
 {
@@ -121,22 +104,19 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
     if (FAILED(hr = LoadMesh(pd3dDevice, L"Data\\Models\\agent.x", g_MeshVertexElements, &g_pMeshVB, &g_pMeshIB,
                              &g_dwNumMeshFaces, &g_dwNumMeshVertices, &g_dwNumMeshIndices)))
         return hr;
-    if (FAILED(hr = pd3dDevice->CreateVertexBuffer(static_cast<UINT>(g_nNumAgents) * sizeof(InstanceData),
-                                                   D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
-                                                   &g_pInstanceVB, nullptr)))
+    if (FAILED(hr = CreateInstanceBuffer(pd3dDevice, g_nNumAgents, &g_pInstanceVB)))
         return hr;
-    if (FAILED(hr = LoadEffect(pd3dDevice)))
+    if (FAILED(hr = LoadAgentEffect(pd3dDevice, &g_pEffect)))
         return hr;
-    if (FAILED(hr = LoadMeshTexture(pd3dDevice, L"Data\\Models\\missile1-color.dds", &g_pMeshTexture)))
+    if (FAILED(hr = LoadAgentTexture(pd3dDevice, L"Data\\Models\\missile1-color.dds", &g_pMeshTexture)))
         return hr;
-    if (FAILED(hr = LoadMeshTexture(pd3dDevice, L"Data\\Models\\missile1-normal.dds", &g_pMeshBumpTexture)))
+    if (FAILED(hr = LoadAgentTexture(pd3dDevice, L"Data\\Models\\missile1-normal.dds", &g_pMeshBumpTexture)))
         return hr;
-    const FLOAT ambient[4] = {0.15f, 0.15f, 0.15f, 0.0f};
-    if (FAILED(hr = g_pEffect->SetValue("g_MaterialAmbientColor", ambient, sizeof(ambient))))
+    if (FAILED(hr = SetAgentAmbient(g_pEffect)))
         return hr;
 
     ApplyCameraMode();
-    if (FAILED(hr = CreateSkyBox(pd3dDevice)))
+    if (FAILED(hr = g_SkyBox->OnResetDevice(pd3dDevice)))
         return hr;
     crt_srand(kResetSeed);
     return S_OK;
@@ -159,11 +139,7 @@ void CALLBACK OnLostDevice(void*)
     if (g_pDebugDraw)
         g_pDebugDraw->ReleaseDeviceObjects();
     if (g_SkyBox)
-    {
-        SafeRelease(g_SkyBox->m_pVB);
-        SafeRelease(g_SkyBox->m_pIB);
-        SafeRelease(g_SkyBox->m_pCubeTexture);
-    }
+        g_SkyBox->OnLostDevice();
 }
 
 void CALLBACK OnDestroyDevice(void*)

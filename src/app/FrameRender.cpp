@@ -1,0 +1,92 @@
+#include "app/FrameRender.h"
+
+#include "app/DeviceCallbacks.h"
+#include "app/FrameUpdate.h"
+#include "app/Panel.h"
+#include "app/Startup.h"
+#include "flock/FlockAgent.h"
+#include "flock/FlockBuild.h"
+#include "flock/SteeringParams.h"
+#include "render/AgentDraw.h"
+#include "render/CameraSetup.h"
+#include "render/DebugOverlay.h"
+#include "render/RenderText.h"
+#include "render/SceneView.h"
+#include "render/SkyBox.h"
+
+int g_nDrawCalls = 0;
+
+namespace {
+
+constexpr D3DCOLOR kBackgroundColor = 0x8C004040;
+
+// Agents are drawn only when the per-instance storage covers every agent.
+AgentInstances CurrentAgentInstances()
+{
+    AgentInstances instances;
+    if (!g_InstanceMatrices || !g_InstanceColors || g_nInstanceCapacity < g_nNumAgents)
+        return instances;
+    instances.pMatrices = g_InstanceMatrices;
+    instances.pColors = g_InstanceColors;
+    instances.nCount = g_nNumAgents;
+    return instances;
+}
+
+void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
+{
+    const D3DXVECTOR3 vGoal = g_vGoal;
+    DebugScene debugScene;
+    debugScene.pGoal = g_bSeekToGoal ? &vGoal : nullptr;
+    debugScene.pAgents = &g_Agents;
+    debugScene.pRoot = g_pFlockRoot;
+    DrawDebugOverlay(pDevice, &view.mViewProj, view.vLight, debugScene);
+
+    g_SkyBox->Render(pDevice, &view.mView);
+    ++g_nDrawCalls;
+    if (g_bDrawAgents)
+    {
+        const AgentDrawPath path = g_bUseInstancing ? AgentDrawPath::Instanced : AgentDrawPath::OneByOne;
+        g_nDrawCalls += DrawAgents(pDevice, CurrentAgentResources(), CurrentAgentInstances(), path);
+    }
+}
+
+void DrawText()
+{
+    ScreenText text;
+    text.bShowStats = g_bShowStats;
+    text.bShowHelp = g_bShowHelp;
+    text.szFrameStats = DXUTGetFrameStats(true);
+    text.szDeviceStats = DXUTGetDeviceStats();
+    text.nNumAgents = g_nNumAgents;
+    // Faces times agents in 64 bits: ten million agents of a large mesh pass 2^31.
+    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * g_nNumAgents;
+    text.nDrawCalls = g_nDrawCalls;
+    text.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
+    RenderText(g_pFont, g_pTextSprite, text);
+}
+
+}  // namespace
+
+void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
+{
+    g_nDrawCalls = 0;
+    pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
+
+    const SceneView view = MakeSceneView(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix());
+    if (g_pEffect)
+        SetSceneConstants(g_pEffect, view);
+
+    if (SUCCEEDED(pd3dDevice->BeginScene()))
+    {
+        DrawWorld(pd3dDevice, view);
+        pd3dDevice->EndScene();
+    }
+
+    pd3dDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (SUCCEEDED(pd3dDevice->BeginScene()))
+    {
+        g_HUD.OnRender(fElapsedTime);
+        DrawText();
+        pd3dDevice->EndScene();
+    }
+}

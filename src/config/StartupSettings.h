@@ -1,0 +1,41 @@
+// The three values a run's flock is made from, read from settings.ini and
+// checked in one place, with the message that ends the program when one is
+// out of range. The window program shows it in a box, the command-line
+// simulator prints it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SettingsFile;
+
+// The most agents the settings may ask for: beyond it the per-instance records
+// (64 bytes each) would no longer fit one 32-bit buffer size comfortably, and
+// no machine shows such a flock at an interactive rate.
+constexpr int32_t kMaxAgents = 10000000;
+
+// Fewer children could never gather the levels of the tree into one root.
+constexpr int32_t kMinGroupSize = 2;
+// The group size of a file that gives none (or 0).
+constexpr int32_t kDefaultGroupSize = 10;
+
+// The most worker threads the settings may ask for; far more than any machine
+// this runs on has, while every count gives the same flock.
+constexpr int32_t kMaxThreads = 256;
+
+struct StartupSettings
+{
+    int32_t nNumAgents = 0;
+    int32_t nGroupSize = kDefaultGroupSize;
+    int32_t nThreads = 0;  // 0: one worker per hardware thread
+};
+
+// Reads NumAgents, GroupSize and Threads from the loaded file into *pSettings
+// (a group size of 0 becomes the default). Returns an empty text when all three
+// are acceptable, otherwise the message for the first that is not.
+std::string ReadStartupSettings(const SettingsFile& file, StartupSettings* pSettings);
+
+// The message for a settings file that cannot be read.
+extern const char* const kSettingsFileMissingText;
+// The message for a flock too large for the memory there is.
+extern const char* const kOutOfMemoryText;

@@ -1,0 +1,29 @@
+// The agents' draw: every agent as the normal-mapped mesh, in its colour, on
+// one of two paths, instanced (one draw call per effect pass for the whole
+// flock) or one agent after another.
+#pragma once
+
+#include "render/AgentResources.h"
+
+enum class AgentDrawPath
+{
+    Instanced,
+    OneByOne,
+};
+
+// The agents' world matrices and colours, nCount of each.
+struct AgentInstances
+{
+    const D3DXMATRIX* pMatrices = nullptr;
+    const D3DXCOLOR* pColors = nullptr;
+    int nCount = 0;
+};
+
+// The record stream 1 carries for one agent.
+InstanceData PackInstance(const D3DXMATRIX& mWorld, const D3DXCOLOR& color);
+
+// Draws the agents with the effect's scene constants as they are set, and
+// returns the draw calls it made. Nothing is drawn when a resource the path
+// needs is missing or the instance buffer cannot be locked.
+int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
+               AgentDrawPath path);
