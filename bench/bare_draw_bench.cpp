@@ -1,8 +1,8 @@
-// The floor for an instanced frame: one instanced draw of the agent mesh with
-// the program's effect, textures and instance count, straight through the
-// device over an offscreen context, finished before the clock stops. The
-// instances are a built flock seen from the program's start-up camera, so the
-// same triangles reach the rasteriser as in the program's frame.
+// The floor for an instanced frame: the program's own agent draw alone (no
+// sky, overlay, panel or text), with its effect, textures and instance count,
+// straight through the device over an offscreen context, finished before the
+// clock stops. The instances are a built flock seen from the program's start-up
+// camera, so the same triangles reach the rasteriser as in the program's frame.
 #include "app/FrameUpdate.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
@@ -10,27 +10,24 @@
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/win32/crt_random.h"
+#include "render/AgentDraw.h"
 #include "render/LoadMesh.h"
-#include "render/MeshLayout.h"
 #include "render/SafeRelease.h"
+#include "render/SceneView.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <SDL.h>
 
-#include <string>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
 constexpr UINT kWidth = 1024;
 constexpr UINT kHeight = 768;
-
-std::wstring DataPath(const std::string& relative)
-{
-    const std::string path = std::string(VELORAN_DATA_DIR) + "/" + relative;
-    return std::wstring(path.begin(), path.end());
-}
 
 // The offscreen window and context, made once for the benchmark program.
 bool MakeContext()
@@ -50,31 +47,24 @@ bool MakeContext()
     return s_bMade;
 }
 
-// Everything the draw needs, made as the program makes it.
+// Everything the draw needs, made as the program's device callbacks make it.
 struct InstancedScene
 {
     IDirect3DDevice9* pDevice = nullptr;
-    IDirect3DVertexDeclaration9* pDecl = nullptr;
-    IDirect3DVertexBuffer9* pMeshVB = nullptr;
-    IDirect3DIndexBuffer9* pMeshIB = nullptr;
-    IDirect3DVertexBuffer9* pInstanceVB = nullptr;
-    IDirect3DTexture9* pColorMap = nullptr;
-    IDirect3DTexture9* pNormalMap = nullptr;
-    ID3DXEffect* pEffect = nullptr;
+    AgentResources resources;
     DWORD dwFaces = 0;
-    DWORD dwVertices = 0;
-    DWORD dwIndices = 0;
-    UINT nInstances = 0;
+    std::vector<D3DXMATRIX> matrices;
+    std::vector<D3DXCOLOR> colors;
 
     ~InstancedScene()
     {
-        SafeRelease(pEffect);
-        SafeRelease(pNormalMap);
-        SafeRelease(pColorMap);
-        SafeRelease(pInstanceVB);
-        SafeRelease(pMeshIB);
-        SafeRelease(pMeshVB);
-        SafeRelease(pDecl);
+        SafeRelease(resources.pEffect);
+        SafeRelease(resources.pMeshBumpTexture);
+        SafeRelease(resources.pMeshTexture);
+        SafeRelease(resources.pInstanceVB);
+        SafeRelease(resources.pMeshIB);
+        SafeRelease(resources.pMeshVB);
+        SafeRelease(resources.pInstanceDecl);
         SafeRelease(pDevice);
     }
 
@@ -83,89 +73,52 @@ struct InstancedScene
         const D3D9GLDeviceDesc desc = {kWidth, kHeight, D3DFMT_D16, 3};
         if (FAILED(D3D9GLCreateDevice(desc, &pDevice)))
             return false;
-        pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &pDecl);
-        if (FAILED(LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements, &pMeshVB, &pMeshIB,
-                            &dwFaces, &dwVertices, &dwIndices)))
+        // The media search finds Data/ from the source folder, as the program does from its own.
+        if (chdir(VELORAN_SOURCE_DIR) != 0)
             return false;
-        if (FAILED(D3DXCreateEffectFromFileW(pDevice, DataPath("Shaders/Instancing.fx").c_str(), nullptr, nullptr,
-                                             D3DXSHADER_NO_PRESHADER, nullptr, &pEffect, nullptr)))
-            return false;
-        for (auto [szFile, ppTexture] : {std::pair{"Models/missile1-color.dds", &pColorMap},
-                                         std::pair{"Models/missile1-normal.dds", &pNormalMap}})
-        {
-            if (FAILED(D3DXCreateTextureFromFileExW(pDevice, DataPath(szFile).c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                    D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                    D3DX_DEFAULT, 0, nullptr, nullptr, ppTexture)))
-                return false;
-        }
-        return FillInstances(nAgents);
+        AgentResources& r = resources;
+        return SUCCEEDED(pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl))
+               && SUCCEEDED(LoadMesh(pDevice, L"Data\\Models\\agent.x", g_MeshVertexElements, &r.pMeshVB,
+                                     &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices, &r.dwNumMeshIndices))
+               && SUCCEEDED(CreateInstanceBuffer(pDevice, nAgents, &r.pInstanceVB))
+               && SUCCEEDED(LoadAgentEffect(pDevice, &r.pEffect))
+               && SUCCEEDED(LoadAgentTexture(pDevice, L"Data\\Models\\missile1-color.dds", &r.pMeshTexture))
+               && SUCCEEDED(LoadAgentTexture(pDevice, L"Data\\Models\\missile1-normal.dds", &r.pMeshBumpTexture))
+               && SUCCEEDED(SetAgentAmbient(r.pEffect)) && BuildInstances(nAgents);
     }
 
-    // The instance records of a freshly built flock, as the frame render writes them.
-    bool FillInstances(int nAgents)
+    // The world matrices and colours of a freshly built flock, as the frame move makes them.
+    bool BuildInstances(int nAgents)
     {
         DebugDraw debugDraw;
         crt_srand(1);
         if (BuildFlock(nAgents, 10) != FlockBuildResult::Built)
             return false;
-        nInstances = static_cast<UINT>(g_Agents.size());
-        pDevice->CreateVertexBuffer(nInstances * sizeof(InstanceData), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
-                                    D3DPOOL_DEFAULT, &pInstanceVB, nullptr);
-        void* pLocked = nullptr;
-        if (!pInstanceVB || FAILED(pInstanceVB->Lock(0, 0, &pLocked, D3DLOCK_DISCARD)))
-            return false;
-        InstanceData* pRecords = static_cast<InstanceData*>(pLocked);
-        for (UINT i = 0; i < nInstances; ++i)
+        for (const FlockAgent* pAgent : g_Agents)
         {
-            const D3DXMATRIX m = InstanceMatrix(*g_Agents[i]);
-            const D3DXCOLOR c = g_Agents[i]->GetColor();
-            pRecords[i] = InstanceData{{m._11, m._21, m._31, m._41},
-                                       {m._12, m._22, m._32, m._42},
-                                       {m._13, m._23, m._33, m._43},
-                                       {c.r, c.g, c.b, c.a}};
+            matrices.push_back(InstanceMatrix(*pAgent));
+            colors.push_back(pAgent->GetColor());
         }
-        pInstanceVB->Unlock();
         DestroyFlock();
         return true;
     }
 
-    // The program's start-up view: the angled eye, π/4 and the back buffer's shape.
+    // The program's start-up view: the angled eye, pi/4 and the back buffer's shape.
     void SetCamera()
     {
         const D3DXVECTOR3 vEye(910, 900, -900), vAt(0, 0, 0), vUp(0, 1, 0);
-        D3DXMATRIX mView, mProj, mViewInverse;
+        D3DXMATRIX mView, mProj;
         D3DXMatrixLookAtLH(&mView, &vEye, &vAt, &vUp);
         D3DXMatrixPerspectiveFovLH(&mProj, 0.785398f, static_cast<float>(kWidth) / kHeight, 1.0f, 5000.0f);
-        D3DXMatrixInverse(&mViewInverse, nullptr, &mView);
-        const D3DXMATRIX mViewProj = mView * mProj;
-        pEffect->SetMatrix("g_mViewProj", &mViewProj);
-        pEffect->SetMatrix("g_mViewInverse", &mViewInverse);
-        pEffect->SetTexture("g_MeshTexture", pColorMap);
-        pEffect->SetTexture("g_MeshBumpTexture", pNormalMap);
-        pEffect->SetTechnique("RenderSceneInstance");
+        SetSceneConstants(resources.pEffect, MakeSceneView(mView, mProj));
     }
 
     void Draw()
     {
         pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         pDevice->BeginScene();
-        pDevice->SetVertexDeclaration(pDecl);
-        pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | nInstances);
-        pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1u);
-        pDevice->SetStreamSource(0, pMeshVB, 0, sizeof(MeshVertex));
-        pDevice->SetStreamSource(1, pInstanceVB, 0, sizeof(InstanceData));
-        pDevice->SetIndices(pMeshIB);
-        UINT nPasses = 0;
-        pEffect->Begin(&nPasses, 0);
-        for (UINT nPass = 0; nPass < nPasses; ++nPass)
-        {
-            pEffect->BeginPass(nPass);
-            pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, dwVertices, 0, dwIndices / 3);
-            pEffect->EndPass();
-        }
-        pEffect->End();
-        pDevice->SetStreamSourceFreq(0, 1);
-        pDevice->SetStreamSourceFreq(1, 1);
+        const AgentInstances instances{matrices.data(), colors.data(), static_cast<int>(matrices.size())};
+        DrawAgents(pDevice, resources, instances, AgentDrawPath::Instanced);
         pDevice->EndScene();
         // llvmpipe works behind the call; the frame is done when the pixels are.
         glFinish();
@@ -190,7 +143,7 @@ void BareInstancedDraw(benchmark::State& state)
         scene.Draw();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
-    state.counters["triangles"] = static_cast<double>(scene.dwFaces) * scene.nInstances;
+    state.counters["triangles"] = static_cast<double>(scene.dwFaces) * static_cast<double>(scene.matrices.size());
 }
 
 }  // namespace
