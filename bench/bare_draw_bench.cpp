@@ -20,8 +20,7 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +44,12 @@ bool MakeContext()
     SDL_GLContext context = pWindow ? SDL_GL_CreateContext(pWindow) : nullptr;
     s_bMade = context && SDL_GL_MakeCurrent(pWindow, context) == 0;
     return s_bMade;
+}
+
+std::wstring DataPath(const std::string& relative)
+{
+    const std::string path = std::string(VELORAN_DATA_DIR) + "/" + relative;
+    return std::wstring(path.begin(), path.end());
 }
 
 // Everything the draw needs, made as the program's device callbacks make it.
@@ -73,17 +78,17 @@ struct InstancedScene
         const D3D9GLDeviceDesc desc = {kWidth, kHeight, D3DFMT_D16, 3};
         if (FAILED(D3D9GLCreateDevice(desc, &pDevice)))
             return false;
-        // The media search finds Data/ from the source folder, as the program does from its own.
-        if (chdir(VELORAN_SOURCE_DIR) != 0)
-            return false;
         AgentResources& r = resources;
         return SUCCEEDED(pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl))
-               && SUCCEEDED(LoadMesh(pDevice, L"Data\\Models\\agent.x", g_MeshVertexElements, &r.pMeshVB,
-                                     &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices, &r.dwNumMeshIndices))
+               && SUCCEEDED(LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements,
+                                     &r.pMeshVB, &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices,
+                                     &r.dwNumMeshIndices))
                && SUCCEEDED(CreateInstanceBuffer(pDevice, nAgents, &r.pInstanceVB))
-               && SUCCEEDED(LoadAgentEffect(pDevice, &r.pEffect))
-               && SUCCEEDED(LoadAgentTexture(pDevice, L"Data\\Models\\missile1-color.dds", &r.pMeshTexture))
-               && SUCCEEDED(LoadAgentTexture(pDevice, L"Data\\Models\\missile1-normal.dds", &r.pMeshBumpTexture))
+               && SUCCEEDED(LoadAgentEffect(pDevice, DataPath("Shaders/Instancing.fx").c_str(), &r.pEffect))
+               && SUCCEEDED(LoadAgentTexture(pDevice, DataPath("Models/missile1-color.dds").c_str(),
+                                             &r.pMeshTexture))
+               && SUCCEEDED(LoadAgentTexture(pDevice, DataPath("Models/missile1-normal.dds").c_str(),
+                                             &r.pMeshBumpTexture))
                && SUCCEEDED(SetAgentAmbient(r.pEffect)) && BuildInstances(nAgents);
     }
 

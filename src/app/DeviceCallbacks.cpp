@@ -106,7 +106,7 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
         return hr;
     if (FAILED(hr = CreateInstanceBuffer(pd3dDevice, g_nNumAgents, &g_pInstanceVB)))
         return hr;
-    if (FAILED(hr = LoadAgentEffect(pd3dDevice, &g_pEffect)))
+    if (FAILED(hr = LoadAgentEffect(pd3dDevice, L"Data\\Shaders\\Instancing.fx", &g_pEffect)))
         return hr;
     if (FAILED(hr = LoadAgentTexture(pd3dDevice, L"Data\\Models\\missile1-color.dds", &g_pMeshTexture)))
         return hr;

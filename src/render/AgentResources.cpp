@@ -30,10 +30,10 @@ HRESULT CreateInstanceBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVe
                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, ppVB, nullptr);
 }
 
-HRESULT LoadAgentEffect(IDirect3DDevice9* pDevice, ID3DXEffect** ppEffect)
+HRESULT LoadAgentEffect(IDirect3DDevice9* pDevice, LPCWSTR szName, ID3DXEffect** ppEffect)
 {
     WCHAR szPath[MAX_PATH];
-    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Shaders\\Instancing.fx");
+    HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, szName);
     if (FAILED(hr))
         return hr;
     return D3DXCreateEffectFromFileW(pDevice, szPath, nullptr, nullptr, D3DXSHADER_NO_PRESHADER, nullptr, ppEffect,

@@ -51,10 +51,10 @@ struct AgentResources
 // every frame through a discarding lock. On failure *ppVB stays null.
 HRESULT CreateInstanceBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVertexBuffer9** ppVB);
 
-// The agents' effect, found by the media search.
-HRESULT LoadAgentEffect(IDirect3DDevice9* pDevice, ID3DXEffect** ppEffect);
+// The agents' effect (szName found by the media search).
+HRESULT LoadAgentEffect(IDirect3DDevice9* pDevice, LPCWSTR szName, ID3DXEffect** ppEffect);
 
-// A texture of the agent mesh (szName relative to the media folders).
+// A texture of the agent mesh (szName found by the media search).
 HRESULT LoadAgentTexture(IDirect3DDevice9* pDevice, LPCWSTR szName, IDirect3DTexture9** ppTexture);
 
 // The effect's constants that hold for every frame: the ambient colour.
