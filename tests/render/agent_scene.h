@@ -1,9 +1,9 @@
-// The agents drawn as the program draws them, from its own media: the mesh
-// through LoadMesh, the colour and normal maps, Instancing.fx and both vertex
-// declarations, with the camera and light set as every frame sets them.
+// The agents drawn by the program's own agent draw, from its own media: the
+// resources made by the loaders the device callbacks use, the camera and light
+// set as every frame sets them.
 #pragma once
 
-#include "platform/d3dx9/d3dx9.h"
+#include "render/AgentDraw.h"
 
 #include <vector>
 
@@ -21,34 +21,17 @@ public:
     AgentScene(const AgentScene&) = delete;
     AgentScene& operator=(const AgentScene&) = delete;
 
-    // Loads everything; the failing step's code otherwise.
+    // Loads everything for up to nMaxAgents; the failing step's code otherwise.
     HRESULT Create(IDirect3DDevice9* pDevice, UINT nMaxAgents);
     void Release();
 
-    // The per-frame parameters: view-projection, its light direction, the
-    // inverse view.
+    // The per-frame constants of the program's scene view.
     void SetCamera(const D3DXMATRIX& view, const D3DXMATRIX& projection);
-    // One draw call per pass for all agents, through the two-stream declaration.
-    void DrawInstanced(const std::vector<Agent>& agents);
-    // One draw call per pass per agent, with g_mWorld and g_MaterialDiffuseColor.
-    void DrawOneByOne(const std::vector<Agent>& agents);
+    // The agents on one of the two paths; returns the draw calls made.
+    int Draw(const std::vector<Agent>& agents, AgentDrawPath path);
 
 private:
-    void SetMaterial();
-    void DrawPasses();
-
     IDirect3DDevice9* m_pDevice = nullptr;
-    ID3DXEffect* m_pEffect = nullptr;
-    IDirect3DVertexBuffer9* m_pMeshVB = nullptr;
-    IDirect3DIndexBuffer9* m_pMeshIB = nullptr;
-    IDirect3DVertexBuffer9* m_pInstanceVB = nullptr;
-    IDirect3DVertexDeclaration9* m_pMeshDecl = nullptr;
-    IDirect3DVertexDeclaration9* m_pInstanceDecl = nullptr;
-    IDirect3DTexture9* m_pColourMap = nullptr;
-    IDirect3DTexture9* m_pNormalMap = nullptr;
-    DWORD m_dwFaces = 0, m_dwVertices = 0, m_dwIndices = 0;
+    AgentResources m_Resources;
     UINT m_nMaxAgents = 0;
 };
-
-// The program's light direction before it is carried through the view-projection.
-extern const D3DXVECTOR3 g_vTestLightDirection;

@@ -37,14 +37,12 @@ TEST_F(InstancingEffect, DrawsTheAgentsAlikeOnBothPaths)
     }
 
     Picture pictures[2];
+    const AgentDrawPath paths[2] = {AgentDrawPath::Instanced, AgentDrawPath::OneByOne};
     for (int path = 0; path < 2; ++path)
     {
         ClearTo(kClear);
         m_pDevice->BeginScene();
-        if (path == 0)
-            scene.DrawInstanced(agents);
-        else
-            scene.DrawOneByOne(agents);
+        scene.Draw(agents, paths[path]);
         m_pDevice->EndScene();
         pictures[path] = Read();
     }

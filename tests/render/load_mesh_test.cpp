@@ -5,7 +5,7 @@
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/dxut/dxut_errors.h"
 #include "render/LoadMesh.h"
-#include "render/MeshLayout.h"
+#include "render/AgentResources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -47,7 +47,7 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
 
     ClearTo(kBackground);
     m_pDevice->BeginScene();
-    scene.DrawOneByOne({agent});
+    scene.Draw({agent}, AgentDrawPath::OneByOne);
     m_pDevice->EndScene();
     scene.Release();
     EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png")));

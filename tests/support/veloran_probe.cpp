@@ -5,14 +5,15 @@
 // last frame are all still alive while the report is written. Two runs that
 // differ only in their number of frames differ in the memory figures by what
 // the extra frames kept.
+#include "app/DeviceCallbacks.h"
+#include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
 #include "flock/SteeringParams.h"
 #include "render/CameraSetup.h"
-#include "render/DeviceCallbacks.h"
-#include "render/FrameRender.h"
+#include "render/DebugOverlay.h"
 #include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
 
