@@ -80,7 +80,7 @@ class HostileSettings : public ::testing::TestWithParam<HostileCase>
 {
 };
 
-TEST_P(HostileSettings, EndsWithItsErrorAndNothingWorse)
+TEST_P(HostileSettings, EndWithTheirError)
 {
     const HostileCase& c = GetParam();
     if (c.nAddressSpaceMiB > 0 && IsSanitizedBuild())
@@ -110,38 +110,38 @@ const HostileCase kCases[] = {
      {kTooMany}},
     {"count_clamped_by_the_conversion", [](const std::string& path) { WriteText(path, "NumAgents 99999999999"); },
      0, {kTooMany}},
-    {"count_over_the_limit_in_little_memory",
+    {"over_the_limit_in_little_memory",
      [](const std::string& path) { WriteText(path, "NumAgents 50000000"); }, kSmallAddressSpaceMiB, {kTooMany}},
-    {"largest_count_in_little_memory", [](const std::string& path) { WriteText(path, "NumAgents 10000000"); },
+    {"largest_in_little_memory", [](const std::string& path) { WriteText(path, "NumAgents 10000000"); },
      kSmallAddressSpaceMiB, {kNoMemory}},
-    {"largest_count_in_groups_of_two_in_little_memory",
+    {"largest_in_pairs_in_little_memory",
      [](const std::string& path) { WriteText(path, "NumAgents 10000000 GroupSize 2"); }, kSmallAddressSpaceMiB,
      {kNoMemory}},
-    {"hundred_megabytes_of_words", [](const std::string& path) { WriteText(path, ManyWords(kHugeFileBytes)); }, 0,
+    {"100_MB_of_words", [](const std::string& path) { WriteText(path, ManyWords(kHugeFileBytes)); }, 0,
      {kTooLarge, kNotLoaded}},
-    {"one_word_of_a_hundred_megabytes",
+    {"one_word_of_100_MB",
      [](const std::string& path) { WriteText(path, std::string(kHugeFileBytes, 'w')); }, 0,
      {kTooLarge, kNotLoaded}},
     {"binary_garbage", [](const std::string& path) { WriteText(path, Garbage(64 * 1024)); }, 0, {kNoAgents}},
-    {"binary_garbage_over_the_size_limit", [](const std::string& path) { WriteText(path, Garbage(2u << 20)); }, 0,
+    {"binary_garbage_over_the_limit", [](const std::string& path) { WriteText(path, Garbage(2u << 20)); }, 0,
      {kTooLarge, kNotLoaded}},
-    {"byte_order_mark_sticks_to_the_first_key",
+    {"byte_order_mark_sticks_to_a_key",
      [](const std::string& path) { WriteText(path, "\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); }, 0,
      {kNoAgents}},
-    {"settings_file_is_a_folder", [](const std::string& path) { std::filesystem::create_directory(path); }, 0,
+    {"file_is_a_folder", [](const std::string& path) { std::filesystem::create_directory(path); }, 0,
      {kFolder, kNotLoaded}},
-    {"settings_file_never_ends",
+    {"file_never_ends",
      [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 0,
      {kDevice, kNotLoaded}},
-    {"settings_file_is_dev_null",
+    {"file_is_dev_null",
      [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, 0,
      {kDevice, kNotLoaded}},
     // Nothing ever writes to it: opening it to read would wait for ever.
-    {"settings_file_is_a_fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, 0,
+    {"file_is_a_fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, 0,
      {kFifo, kNotLoaded}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileSettings, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, HostileSettings, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.szName; });
 
 }  // namespace

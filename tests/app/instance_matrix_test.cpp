@@ -25,11 +25,11 @@ void PrintTo(const InstanceMatrixCase& c, std::ostream* pOut)
     *pOut << c.szName;
 }
 
-class InstanceMatrixTest : public testing::TestWithParam<InstanceMatrixCase>
+class InstanceMatrixRows : public testing::TestWithParam<InstanceMatrixCase>
 {
 };
 
-TEST_P(InstanceMatrixTest, RowsAreHeadingUpSideAndPosition)
+TEST_P(InstanceMatrixRows, AreHeadingUpSideAndPosition)
 {
     const InstanceMatrixCase& c = GetParam();
     FlockAgent agent;
@@ -44,15 +44,15 @@ TEST_P(InstanceMatrixTest, RowsAreHeadingUpSideAndPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Headings, InstanceMatrixTest,
+    , InstanceMatrixRows,
     testing::Values(
-        InstanceMatrixCase{"AlongXAtTheOriginIsTheIdentity", Vector3(1, 0, 0), Vector3(0, 0, 0),
+        InstanceMatrixCase{"AlongXAtOriginIsIdentity", Vector3(1, 0, 0), Vector3(0, 0, 0),
                            Rows{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}},
-        InstanceMatrixCase{"AlongZTurnsTheSideToMinusX", Vector3(0, 0, 1), Vector3(0, 0, 0),
+        InstanceMatrixCase{"AlongZTurnsSideToMinusX", Vector3(0, 0, 1), Vector3(0, 0, 0),
                            Rows{{{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}}}},
         // Normalising the zero side vector gives zero: the agent is drawn
         // flattened, and nothing divides by zero.
-        InstanceMatrixCase{"ZeroHeadingLeavesOnlyThePosition", Vector3(0, 0, 0), Vector3(3, -4, 5),
+        InstanceMatrixCase{"ZeroHeadingKeepsPosition", Vector3(0, 0, 0), Vector3(3, -4, 5),
                            Rows{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3, -4, 5, 1}}}},
         InstanceMatrixCase{"StraightUpHasNoSide", Vector3(0, 1, 0), Vector3(7, 8, 9),
                            Rows{{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {7, 8, 9, 1}}}}),

@@ -26,7 +26,7 @@ constexpr const char* kClickViewNearLeft = "click:768:215";
 // The separation thumb (value 60 of 0..1000) grabbed and dragged 100 pixels right.
 constexpr const char* kDragSeparationRight = "ldown:778:245,4=move:878:245,5=lup:878:245";
 
-struct ScriptedRun
+struct ScriptedCase
 {
     const char* szName;
     std::string arguments;
@@ -36,18 +36,18 @@ struct ScriptedRun
 };
 
 // Test names and failure messages show the case's name, not its bytes.
-void PrintTo(const ScriptedRun& scripted, std::ostream* pStream)
+void PrintTo(const ScriptedCase& scripted, std::ostream* pStream)
 {
     *pStream << scripted.szName;
 }
 
-class ScriptedRunTest : public testing::TestWithParam<ScriptedRun>
+class ScriptedRun : public testing::TestWithParam<ScriptedCase>
 {
 };
 
-TEST_P(ScriptedRunTest, EndsNormallyInTheExpectedState)
+TEST_P(ScriptedRun, EndsInTheExpectedState)
 {
-    const ScriptedRun& scripted = GetParam();
+    const ScriptedCase& scripted = GetParam();
     const AppRun run = RunVeloran(
         {.settings = SettingsFor(scripted.nAgents), .arguments = FixedFrames(30) + " " + scripted.arguments,
          .bScreenshot = true});
@@ -87,7 +87,7 @@ void ExpectViewFollowsSeparation(const AppRun& run)
     EXPECT_EQ(run.Float("g_fSeparationDistanceSq"), fSeparation * fSeparation);
 }
 
-const ScriptedRun kScriptedRuns[] = {
+const ScriptedCase kScriptedRuns[] = {
     {"Instanced", "", {{"g_nDrawCalls", "2"}, {"g_bUseInstancing", "1"}, {"eye", "910,900,-900"}},
      ExpectStartupFrame},
     {"PerAgent", "-forcevsversion:2", {{"g_nDrawCalls", "201"}, {"g_bUseInstancing", "0"}}, ExpectStartupFrame},
@@ -140,8 +140,8 @@ const ScriptedRun kScriptedRuns[] = {
     {"PauseKey", "-input:2=PAUSE", {{"timePaused", "1"}}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Input, ScriptedRunTest, testing::ValuesIn(kScriptedRuns),
-                         [](const testing::TestParamInfo<ScriptedRun>& info) {
+INSTANTIATE_TEST_SUITE_P(, ScriptedRun, testing::ValuesIn(kScriptedRuns),
+                         [](const testing::TestParamInfo<ScriptedCase>& info) {
                              return std::string(info.param.szName);
                          });
 

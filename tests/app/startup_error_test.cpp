@@ -28,11 +28,11 @@ void PrintTo(const StartupErrorCase& errorCase, std::ostream* pStream)
     *pStream << errorCase.szName;
 }
 
-class StartupErrorTest : public testing::TestWithParam<StartupErrorCase>
+class StartupError : public testing::TestWithParam<StartupErrorCase>
 {
 };
 
-TEST_P(StartupErrorTest, ReportsTheReasonAndEndsBeforeAnyFrame)
+TEST_P(StartupError, ReportsTheReasonBeforeAnyFrame)
 {
     const StartupErrorCase& errorCase = GetParam();
     const AppRun run = RunVeloran({.settings = errorCase.settings, .arguments = FixedFrames(5)});
@@ -48,7 +48,7 @@ TEST_P(StartupErrorTest, ReportsTheReasonAndEndsBeforeAnyFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, StartupErrorTest,
+    , StartupError,
     testing::Values(StartupErrorCase{"Missing", std::nullopt, kNoSettings},
                     StartupErrorCase{"UnclosedComment", "NumAgents 20\n// a comment that never ends\n", kNoSettings},
                     StartupErrorCase{"Empty", "", kNoAgents},

@@ -145,7 +145,7 @@ TEST_F(GroupTree, PopulateDrawsTheOffsetZThenYThenX)
                      Vector3(float(nX % 5), float(nY % 10) * 0.1f, float(nZ % 5)), 0.0f);
 }
 
-TEST_F(GroupTree, UpdateVisitsChildrenInOrderAndLaterSiblingsSeeEarlierOnesMoved)
+TEST_F(GroupTree, UpdateGoesInOrderAndLaterSiblingsSeeEarlierOnesMoved)
 {
     auto pGroup = MakeGroup(Vector3(0, 0, 0), Vector3(1, 0, 0));
     g_Agents.clear();

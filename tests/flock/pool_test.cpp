@@ -219,7 +219,7 @@ TEST_P(ManyBlockPoolReleases, AcceptsEveryElementInTheOrder)
     ExpectAllFreeAgain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ManyBlockPoolReleases,
+INSTANTIATE_TEST_SUITE_P(, ManyBlockPoolReleases,
                          ::testing::Values(ReleaseOrder{"Creation", CreationOrder},
                                            ReleaseOrder{"Reverse", ReverseOrder},
                                            ReleaseOrder{"AcrossBlocks", AcrossBlocksOrder},

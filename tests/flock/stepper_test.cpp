@@ -7,6 +7,7 @@
 #include "foundation/RandomFloat.h"
 
 #include <array>
+#include <string>
 #include <bit>
 #include <tuple>
 #include <functional>
@@ -105,6 +106,14 @@ std::ostream& operator<<(std::ostream& out, const StepCase& c)
                << (c.bSeekToGoal ? ", seeking" : "") << (c.bMoveSliders ? ", sliders moved" : "");
 }
 
+// The case as a test name, such as 100000_in_10s_16ms_seeking_sliders.
+std::string CaseName(const StepCase& c)
+{
+    const int nMilliseconds = static_cast<int>(c.fElapsedTime * 1000.0f);
+    return std::to_string(c.nAgents) + "_in_" + std::to_string(c.nGroupSize) + "s_" + std::to_string(nMilliseconds)
+           + "ms" + (c.bSeekToGoal ? "_seeking" : "") + (c.bMoveSliders ? "_sliders" : "");
+}
+
 class Stepper : public FlockTest, public ::testing::WithParamInterface<StepCase>
 {
 protected:
@@ -176,7 +185,7 @@ TEST_P(Stepper, LeavesTheSameBitsAsTheWalk)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flocks, Stepper,
+INSTANTIATE_TEST_SUITE_P(, Stepper,
                          ::testing::Values(StepCase{1, 10, kFrame, false, false},
                                            StepCase{5, 10, kFrame, true, false},
                                            StepCase{20, 10, kFrame, false, true},
@@ -187,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Flocks, Stepper,
                                            StepCase{1000, 2, kFrame, false, false},
                                            StepCase{100000, 10, kFrame, true, true},
                                            StepCase{100000, 10, 0.0f, false, false},
-                                           StepCase{100000, 10, 0.25f, true, false}));
+                                           StepCase{100000, 10, 0.25f, true, false}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return CaseName(info.param); });
 
 // What the agents held when the stepper told of them, by their index in g_Agents.
 std::vector<Vector3> s_VisitedPositions;

@@ -217,7 +217,7 @@ void ExpectConsistentMesh(const LoadedMesh& mesh)
     }
 }
 
-TEST_F(LoadMeshTest, TheAgentBecomesSixteenBitIndexedFiftySixByteVerticesWithOrthonormalFrames)
+TEST_F(LoadMeshTest, TheAgentGets16BitIndicesAnd56ByteOrthonormalVertices)
 {
     const LoadedMesh mesh = Load(DataPath("Models/agent.x"));
     ExpectConsistentMesh(mesh);
@@ -240,7 +240,7 @@ TEST_F(LoadMeshTest, FramesStayOrthonormalWhereTheTextureRunsIntoTheNormal)
     ExpectConsistentMesh(fold);
 }
 
-TEST_F(LoadMeshTest, NormalsAreComputedOutwardWhenTheFileHasNoneAndKeptWhenItHas)
+TEST_F(LoadMeshTest, NormalsAreComputedOutwardWhenMissingAndKeptOtherwise)
 {
     // The cube's corners, each shared by three sides, get the smooth normal
     // pointing away from the centre.

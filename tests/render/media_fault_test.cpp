@@ -77,7 +77,7 @@ const MediaFaultCase kCases[] = {
      "found 'xof'", kInvalidData},
     // The media search takes regular files only, so these end there.
     {"mesh_is_a_fifo", "Models/agent.x", Fault::Fifo, "", kMesh, kFifo, kFileNotFound},
-    {"colour_map_larger_than_the_device_takes", "Models/missile1-color.dds", Fault::Oversized, "", kTexture,
+    {"colour_map_too_large_for_the_device", "Models/missile1-color.dds", Fault::Oversized, "", kTexture,
      "8192 x 8192 is larger than the device's largest texture, 4096 x 4096", "D3DERR_NOTAVAILABLE"},
     {"colour_map_is_a_folder", "Models/missile1-color.dds", Fault::Folder, "", kSearch, kNotFound, kMediaNotFound},
     {"sky_cube_is_a_fifo", "Textures/biggerStars.dds", Fault::Fifo, "", kCube, kFifo, kFileNotFound},
@@ -125,7 +125,7 @@ void ApplyFault(const ScratchFolder& folder, const MediaFaultCase& c)
     }
 }
 
-TEST_P(MediaFault, NamesTheFileAndTheFailedCallbackAndLeavesNothingAlive)
+TEST_P(MediaFault, NamesFileAndCallback)
 {
     const MediaFaultCase& c = GetParam();
     ScratchFolder folder;
@@ -147,7 +147,7 @@ TEST_P(MediaFault, NamesTheFileAndTheFailedCallbackAndLeavesNothingAlive)
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MediaFault, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, MediaFault, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MediaFaultCase>& info) { return info.param.szName; });
 
 }  // namespace

@@ -25,7 +25,11 @@ HRESULT DrawQuad(IDirect3DDevice9* pDevice, float z, D3DCOLOR colour, bool bCloc
 }
 }  // namespace
 
-TEST_F(GLDeviceTest, ClearFillsTheBackBufferWithTheArgbColour)
+class D3D9Draw : public GLDeviceTest
+{
+};
+
+TEST_F(D3D9Draw, ClearFillsTheBackBufferWithTheArgbColour)
 {
     for (const D3DCOLOR colour : {0x8C004040u, 0xFF102030u, 0x00FFFFFFu})
     {
@@ -35,7 +39,7 @@ TEST_F(GLDeviceTest, ClearFillsTheBackBufferWithTheArgbColour)
     }
 }
 
-TEST_F(GLDeviceTest, ClearStaysInsideTheViewportAndCountsYFromTheTop)
+TEST_F(D3D9Draw, ClearStaysInsideTheViewportAndCountsYFromTheTop)
 {
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     const D3DVIEWPORT9 topLeft = {0, 0, kSize / 2, kSize / 4, 0.0f, 1.0f};
@@ -46,12 +50,12 @@ TEST_F(GLDeviceTest, ClearStaysInsideTheViewportAndCountsYFromTheTop)
     ExpectColour(Pixel(2, kSize - 2), 0xFF000000u);
 }
 
-TEST_F(GLDeviceTest, ClearOfABufferTheDeviceLacksFails)
+TEST_F(D3D9Draw, ClearOfABufferTheDeviceLacksFails)
 {
     EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL);
 }
 
-TEST_F(GLDeviceTest, DefaultDepthTestPassesEqualDepthAndRejectsFartherDepth)
+TEST_F(D3D9Draw, DefaultDepthTestPassesEqualDepthAndRejectsFartherDepth)
 {
     struct Case
     {
@@ -75,7 +79,7 @@ TEST_F(GLDeviceTest, DefaultDepthTestPassesEqualDepthAndRejectsFartherDepth)
     }
 }
 
-TEST_F(GLDeviceTest, CullModeRemovesTrianglesByTheirWindingOnScreen)
+TEST_F(D3D9Draw, CullModeRemovesTrianglesByTheirWindingOnScreen)
 {
     struct Case
     {
@@ -105,7 +109,7 @@ TEST_F(GLDeviceTest, CullModeRemovesTrianglesByTheirWindingOnScreen)
     }
 }
 
-TEST_F(GLDeviceTest, ClipSpaceDepthRunsFromZeroToOne)
+TEST_F(D3D9Draw, ClipSpaceDepthRunsFromZeroToOne)
 {
     for (const float fZ : {-0.25f, 0.0f, 0.99f, 1.25f})
     {
@@ -118,7 +122,7 @@ TEST_F(GLDeviceTest, ClipSpaceDepthRunsFromZeroToOne)
     }
 }
 
-TEST_F(GLDeviceTest, DrawingOutsideASceneFails)
+TEST_F(D3D9Draw, DrawingOutsideASceneFails)
 {
     EXPECT_EQ(DrawQuad(m_pDevice, 0.5f, 0xFFFFFFFFu, true), D3DERR_INVALIDCALL);
 }

@@ -114,7 +114,7 @@ void Fill(T* pBuffer, const void* pData, UINT nBytes, DWORD dwFlags)
 }
 }  // namespace
 
-class InstancingTest : public GLDeviceTest
+class D3D9Instancing : public GLDeviceTest
 {
 protected:
     static constexpr UINT kInstances = 3;
@@ -255,14 +255,14 @@ const std::array<Instance, 3> kFirstFlock = {{
 }};
 }  // namespace
 
-TEST_F(InstancingTest, EachInstanceAppearsWhereItsMatrixPutsItInItsColour)
+TEST_F(D3D9Instancing, EachInstanceAppearsWhereItsMatrixPutsItInItsColour)
 {
     WriteInstances(kFirstFlock);
     DrawInstanced();
     ExpectInstancesAt(kFirstFlock);
 }
 
-TEST_F(InstancingTest, DrawingPerInstanceGivesTheSamePicture)
+TEST_F(D3D9Instancing, DrawingPerInstanceGivesTheSamePicture)
 {
     WriteInstances(kFirstFlock);
     DrawInstanced();
@@ -271,7 +271,7 @@ TEST_F(InstancingTest, DrawingPerInstanceGivesTheSamePicture)
     EXPECT_EQ(Read(), instanced);
 }
 
-TEST_F(InstancingTest, ADiscardingLockReplacesTheRecordsDrawnNext)
+TEST_F(D3D9Instancing, ADiscardingLockReplacesTheRecordsDrawnNext)
 {
     WriteInstances(kFirstFlock);
     DrawInstanced();

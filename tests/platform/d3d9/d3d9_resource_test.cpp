@@ -23,7 +23,11 @@ constexpr const char* kPassVS = "void main() { gl_Position = vec4(0.0); }\n";
 constexpr const char* kWhiteFS = "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n";
 }  // namespace
 
-TEST_F(GLDeviceTest, EveryObjectIsCountedUntilItsLastRelease)
+class D3D9Resource : public GLDeviceTest
+{
+};
+
+TEST_F(D3D9Resource, EveryObjectIsCountedUntilItsLastRelease)
 {
     IDirect3DVertexBuffer9* pVB = nullptr;
     IDirect3DIndexBuffer9* pIB = nullptr;
@@ -62,7 +66,7 @@ TEST_F(GLDeviceTest, EveryObjectIsCountedUntilItsLastRelease)
     EXPECT_EQ(pCurrent, nullptr);
 }
 
-TEST_F(GLDeviceTest, ResetFailsWhileADefaultPoolBufferLivesAndSucceedsAfterItsRelease)
+TEST_F(D3D9Resource, ResetFailsWhileADefaultPoolBufferLivesThenWorks)
 {
     IDirect3DVertexBuffer9* pDefault = nullptr;
     IDirect3DVertexBuffer9* pManaged = nullptr;
@@ -102,7 +106,7 @@ TEST_F(GLDeviceTest, ResetFailsWhileADefaultPoolBufferLivesAndSucceedsAfterItsRe
     EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0), S_OK);
 }
 
-TEST_F(GLDeviceTest, LocksNestAndReadBackWhatWasWritten)
+TEST_F(D3D9Resource, LocksNestAndReadBackWhatWasWritten)
 {
     IDirect3DIndexBuffer9* pIB = nullptr;
     ASSERT_EQ(m_pDevice->CreateIndexBuffer(8, 0, D3DFMT_INDEX16, D3DPOOL_SYSTEMMEM, &pIB, nullptr), S_OK);
@@ -124,7 +128,7 @@ TEST_F(GLDeviceTest, LocksNestAndReadBackWhatWasWritten)
     pIB->Release();
 }
 
-TEST_F(GLDeviceTest, AProgramThatDoesNotBuildFailsAndNamesItselfAndTheCompilersWords)
+TEST_F(D3D9Resource, ABrokenProgramFailsNamingItselfAndTheCompilersWords)
 {
     struct Case
     {
@@ -153,7 +157,7 @@ TEST_F(GLDeviceTest, AProgramThatDoesNotBuildFailsAndNamesItselfAndTheCompilersW
     }
 }
 
-TEST_F(GLDeviceTest, ProgramUniformsAreFoundByNameAndTypeChecked)
+TEST_F(D3D9Resource, ProgramUniformsAreFoundByNameAndTypeChecked)
 {
     IDirect3DShaderProgram9* pProgram = nullptr;
     const char* pVertex = "uniform vec4 g_Offset;\nvoid main() { gl_Position = g_Offset; }\n";

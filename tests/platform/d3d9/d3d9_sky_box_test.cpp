@@ -78,7 +78,7 @@ void Fill(T* pBuffer, const void* pData, UINT nBytes)
 }
 }  // namespace
 
-class SkyBoxTest : public GLDeviceTest
+class D3D9SkyBox : public GLDeviceTest
 {
 protected:
     void SetUp() override
@@ -177,7 +177,7 @@ protected:
     IDirect3DCubeTexture9* m_pCube = nullptr;
 };
 
-TEST_F(SkyBoxTest, EachFaceShowsItsColourInItsDirectionWithTheFactorsAlpha)
+TEST_F(D3D9SkyBox, EachFaceShowsItsColourInItsDirectionWithTheFactorsAlpha)
 {
     struct Case
     {
@@ -200,7 +200,7 @@ TEST_F(SkyBoxTest, EachFaceShowsItsColourInItsDirectionWithTheFactorsAlpha)
     }
 }
 
-TEST_F(SkyBoxTest, TheTopRowsOfAFaceAppearAtTheTopOfTheScreen)
+TEST_F(D3D9SkyBox, TheTopRowsOfAFaceAppearAtTheTopOfTheScreen)
 {
     Render(LookFromOrigin(kX, kY, kZ));
     ExpectColour(Pixel(kSize / 2, kSize / 4), kZTopColour & 0x00FFFFFFu);

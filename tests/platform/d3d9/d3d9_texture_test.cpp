@@ -89,7 +89,11 @@ HRESULT DrawScreenQuad(IDirect3DDevice9* pDevice, float fSize)
 }
 }  // namespace
 
-TEST_F(GLDeviceTest, TexturesOfEachFormatShowTheirTopRowsAtTheTop)
+class D3D9Texture : public GLDeviceTest
+{
+};
+
+TEST_F(D3D9Texture, TexturesOfEachFormatShowTheirTopRowsAtTheTop)
 {
     struct Case
     {
@@ -130,7 +134,7 @@ TEST_F(GLDeviceTest, TexturesOfEachFormatShowTheirTopRowsAtTheTop)
     }
 }
 
-TEST_F(GLDeviceTest, TextureCreationRefusesWhatItCannotMake)
+TEST_F(D3D9Texture, TextureCreationRefusesWhatItCannotMake)
 {
     IDirect3DTexture9* pTexture = nullptr;
     testing::internal::CaptureStderr();
@@ -171,7 +175,7 @@ void FillOnePixel(Texture* pTexture, D3DCOLOR colour, Face... face)
 }
 }  // namespace
 
-TEST_F(GLDeviceTest, AProgramSamplesTheTexturesSetOnItsSamplersAndKeepsThemAlive)
+TEST_F(D3D9Texture, ProgramsSampleTheirSamplersTexturesAndKeepThemAlive)
 {
     IDirect3DTexture9* pTexture = nullptr;
     IDirect3DCubeTexture9* pCube = nullptr;

@@ -69,7 +69,7 @@ glsl vertex VS {{ void main() { gl_Position = vec4(0.0); } }}
 glsl fragment PS {{ out vec4 c; void main() { c = g_Colour; } }}
 )";
 
-struct BadInput
+struct BadInputCase
 {
     const char* szCase;
     Loader loader;
@@ -78,7 +78,7 @@ struct BadInput
     const char* szReason;  // a word of the message's reason
 };
 
-const BadInput kBadInputs[] = {
+const BadInputCase kBadInputs[] = {
     // DDS files.
     {"DDS missing", Loader::Texture, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
     {"DDS empty", Loader::Texture, std::string(), D3DXERR_INVALIDDATA, "DDS"},
@@ -113,13 +113,13 @@ const BadInput kBadInputs[] = {
     {"DDS cube map with one face", Loader::CubeTexture, DdsWith([](DdsTestFile& f) { f.CubeWithFaces(0x400); }),
      D3DXERR_INVALIDDATA, ""},
     {"DDS cube map missing", Loader::CubeTexture, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
-    {"DDS wider than the device's largest texture", Loader::Texture,
+    {"DDS wider than the device takes", Loader::Texture,
      DdsWith([](DdsTestFile& f) {
          f.Compressed("DXT1");
          f.width = 8192;
      }),
      D3DERR_NOTAVAILABLE, "larger than the device's largest texture, 4096 x 4096"},
-    {"DDS cube map taller than the device's largest texture", Loader::CubeTexture,
+    {"DDS cube map taller than the device takes", Loader::CubeTexture,
      DdsWith([](DdsTestFile& f) {
          f.Compressed("DXT1");
          f.CubeWithFaces(kAllCubeFaces);
@@ -149,7 +149,7 @@ const BadInput kBadInputs[] = {
     {"effect GLSL error", Loader::Effect, kGlslErrorEffect, E_FAIL, "g_Undeclared"},
 };
 
-class BadInputTest : public GLDeviceTest, public ::testing::WithParamInterface<BadInput>
+class BadInput : public GLDeviceTest, public ::testing::WithParamInterface<BadInputCase>
 {
 protected:
     // Calls the loader; the object it made, if any, is released.
@@ -201,9 +201,9 @@ protected:
     }
 };
 
-TEST_P(BadInputTest, FailsWithOneLineNamingTheFileAndLeavesNothingAlive)
+TEST_P(BadInput, FailsNamingTheFile)
 {
-    const BadInput& input = GetParam();
+    const BadInputCase& input = GetParam();
     const std::wstring path =
         input.content ? WriteFile("input", *input.content) : MissingFile("absent");
     testing::internal::CaptureStderr();
@@ -219,7 +219,7 @@ TEST_P(BadInputTest, FailsWithOneLineNamingTheFileAndLeavesNothingAlive)
     EXPECT_NE(message.find(input.szReason), std::string::npos) << message;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<BadInput>& info)
+std::string CaseName(const ::testing::TestParamInfo<BadInputCase>& info)
 {
     std::string name;
     for (const char* p = info.param.szCase; *p; ++p)
@@ -232,7 +232,7 @@ std::string CaseName(const ::testing::TestParamInfo<BadInput>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaders, BadInputTest, ::testing::ValuesIn(kBadInputs), CaseName);
+INSTANTIATE_TEST_SUITE_P(, BadInput, ::testing::ValuesIn(kBadInputs), CaseName);
 
 class GlslError : public GLDeviceTest
 {

@@ -23,9 +23,13 @@ const std::pair<D3DRENDERSTATETYPE, DWORD> kUnusualStates[] = {
     {D3DRS_FILLMODE, D3DFILL_WIREFRAME},  {D3DRS_SEPARATEALPHABLENDENABLE, TRUE},
 };
 
+class DeviceState : public TextDeviceTest
+{
+};
+
 }  // namespace
 
-TEST_F(TextDeviceTest, SpriteAndFontRestoreTheDeviceStateTheyChange)
+TEST_F(DeviceState, SpriteAndFontRestoreWhatTheyChange)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);

@@ -20,9 +20,13 @@ LONG Width(const RECT& rect)
     return rect.right - rect.left;
 }
 
+class Font : public TextDeviceTest
+{
+};
+
 }  // namespace
 
-TEST_F(TextDeviceTest, FontMeasuresFifteenPixelLinesAndAddsUpWidths)
+TEST_F(Font, MeasuresFifteenPixelLinesAndAddsUpWidths)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
@@ -56,7 +60,7 @@ TEST_F(TextDeviceTest, FontMeasuresFifteenPixelLinesAndAddsUpWidths)
     pFont->Release();
 }
 
-TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixelsLower)
+TEST_F(Font, InkLiesInItsLineBoxAndASecondLineRepeatsItLower)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
@@ -96,7 +100,7 @@ TEST_F(TextDeviceTest, TextInkLiesInItsLineBoxAndASecondLineRepeatsItFifteenPixe
     pFont->Release();
 }
 
-TEST_F(TextDeviceTest, FontPlacesAndCutsTextByFormat)
+TEST_F(Font, PlacesAndCutsTextByFormat)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
@@ -127,7 +131,7 @@ TEST_F(TextDeviceTest, FontPlacesAndCutsTextByFormat)
     pFont->Release();
 }
 
-TEST_F(TextDeviceTest, CharactersOutsideTheAtlasDrawAsQuestionMarks)
+TEST_F(Font, CharactersOutsideTheAtlasDrawAsQuestionMarks)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
@@ -143,7 +147,7 @@ TEST_F(TextDeviceTest, CharactersOutsideTheAtlasDrawAsQuestionMarks)
     pFont->Release();
 }
 
-TEST_F(TextDeviceTest, FontCreationSubstitutesUnknownFacesAndRejectsBadSizes)
+TEST_F(Font, CreationSubstitutesUnknownFacesAndRejectsBadSizes)
 {
     struct Case
     {

@@ -35,7 +35,7 @@ TEST(ComputeNormals, CubeGetsOutwardUnitNormals)
         ExpectVectorNear(mesh.Vector3(v, kMeshNormal), mesh.Vector3(v, kMeshPosition) * (1.0f / std::sqrt(3.0f)));
 }
 
-TEST(ComputeNormals, DegenerateFacesAddNothingAndLoneVerticesStillGetUnitNormals)
+TEST(ComputeNormals, DegenerateFacesAddNothingLoneVerticesGetUnitNormals)
 {
     // Face 0 is a real triangle facing -z; face 1 repeats vertex 0 and adds the
     // collinear vertex 3; face 2 is a point (vertex 4 three times).

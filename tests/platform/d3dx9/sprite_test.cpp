@@ -15,9 +15,13 @@ D3DXMATRIX ScaleAndMove(float fScale, float fX, float fY)
     return m;
 }
 
+class Sprite : public TextDeviceTest
+{
+};
+
 }  // namespace
 
-TEST_F(TextDeviceTest, SolidRectangleCoversExactlyItsPixels)
+TEST_F(Sprite, SolidRectangleCoversExactlyItsPixels)
 {
     struct Case
     {
@@ -55,7 +59,7 @@ TEST_F(TextDeviceTest, SolidRectangleCoversExactlyItsPixels)
     pSprite->Release();
 }
 
-TEST_F(TextDeviceTest, SpriteBlendsOnlyWhenAskedTo)
+TEST_F(Sprite, BlendsOnlyWhenAskedTo)
 {
     struct Case
     {
@@ -89,7 +93,7 @@ TEST_F(TextDeviceTest, SpriteBlendsOnlyWhenAskedTo)
 
 // Left half red, right half green: drawing the right half, tinted grey, must
 // give dark green texel for pixel and nothing of the red.
-TEST_F(TextDeviceTest, SpriteMapsTheSourceRectangleTexelForPixelAndTintsIt)
+TEST_F(Sprite, MapsTheSourceRectangleTexelForPixelAndTintsIt)
 {
     IDirect3DTexture9* pTexture = nullptr;
     ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), S_OK);
@@ -120,7 +124,7 @@ TEST_F(TextDeviceTest, SpriteMapsTheSourceRectangleTexelForPixelAndTintsIt)
     pSprite->Release();
 }
 
-TEST_F(TextDeviceTest, SpriteMisuseFailsWithInvalidCall)
+TEST_F(Sprite, MisuseFailsWithInvalidCall)
 {
     ID3DXSprite* pSprite = nullptr;
     ASSERT_EQ(D3DXCreateSprite(m_pDevice, &pSprite), S_OK);

@@ -31,7 +31,7 @@ void ExpectNothingLeftAlive(const ChildRun& run)
     EXPECT_EQ(run.err.find("still alive"), std::string::npos) << run.err;
 }
 
-TEST(HeadlessLifecycleTest, NormalCloseRunsEveryCallbackInOrderAndExitsZero)
+TEST(HeadlessLifecycle, NormalCloseRunsEveryCallbackInOrderAndExitsZero)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -41,7 +41,7 @@ TEST(HeadlessLifecycleTest, NormalCloseRunsEveryCallbackInOrderAndExitsZero)
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessLifecycleTest, QuitRequestEndsTheLoopWithItsCode)
+TEST(HeadlessLifecycle, QuitRequestEndsTheLoopWithItsCode)
 {
     const ChildRun run = RunHeadless("PROBE_QUIT_AT_FRAME=2", "");
     EXPECT_EQ(run.nExitStatus, 255);
@@ -50,7 +50,7 @@ TEST(HeadlessLifecycleTest, QuitRequestEndsTheLoopWithItsCode)
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessLifecycleTest, CloseDuringAFrameThatFilledTheEventQueueEndsTheLoopAfterIt)
+TEST(HeadlessLifecycle, CloseInAFrameThatFloodedTheQueueEndsTheLoopAfterIt)
 {
     const ChildRun run = RunHeadless("PROBE_FLOOD_AT_FRAME=2", "-quitafterframe:5");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -59,7 +59,7 @@ TEST(HeadlessLifecycleTest, CloseDuringAFrameThatFilledTheEventQueueEndsTheLoopA
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessLifecycleTest, QuitBeforeTheWindowCreatesNothingAndRunsNoCallback)
+TEST(HeadlessLifecycle, QuitBeforeTheWindowCreatesNothingAndCallsNothing)
 {
     const ChildRun run = RunHeadless("PROBE_QUIT_BEFORE_WINDOW=1", "-quitafterframe:3");
     EXPECT_EQ(run.nExitStatus, 255);
@@ -69,7 +69,7 @@ TEST(HeadlessLifecycleTest, QuitBeforeTheWindowCreatesNothingAndRunsNoCallback)
     EXPECT_EQ(run.err, "");
 }
 
-TEST(HeadlessLifecycleTest, FailingResetCallbackIsReportedAndCleanedUp)
+TEST(HeadlessLifecycle, FailingResetCallbackIsReportedAndCleanedUp)
 {
     const ChildRun run = RunHeadless("PROBE_FAIL_RESET=1", "-quitafterframe:3");
     EXPECT_NE(run.nExitStatus, 0);
@@ -80,7 +80,7 @@ TEST(HeadlessLifecycleTest, FailingResetCallbackIsReportedAndCleanedUp)
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessLifecycleTest, BadOptionEndsTheRunBeforeAnyCallback)
+TEST(HeadlessLifecycle, BadOptionEndsTheRunBeforeAnyCallback)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:soon");
     EXPECT_EQ(run.nExitStatus, 2);
@@ -88,7 +88,7 @@ TEST(HeadlessLifecycleTest, BadOptionEndsTheRunBeforeAnyCallback)
     EXPECT_EQ(FindLine(run, "created"), -1);
 }
 
-TEST(HeadlessLifecycleTest, ScriptedResizeLosesAndResetsTheDevice)
+TEST(HeadlessLifecycle, ScriptedResizeLosesAndResetsTheDevice)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=resize:320:200");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -96,7 +96,7 @@ TEST(HeadlessLifecycleTest, ScriptedResizeLosesAndResetsTheDevice)
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessLifecycleTest, ResetWithALeakedDefaultPoolObjectFailsByName)
+TEST(HeadlessLifecycle, ResetWithALeakedDefaultPoolObjectFailsByName)
 {
     const ChildRun run = RunHeadless("PROBE_LEAK=1", "-quitafterframe:3 -input:2=resize:320:200");
     EXPECT_NE(run.nExitStatus, 0);
@@ -107,7 +107,7 @@ TEST(HeadlessLifecycleTest, ResetWithALeakedDefaultPoolObjectFailsByName)
     EXPECT_EQ(CountLines(run, "move "), 1);
 }
 
-TEST(HeadlessHotKeyTest, F3RecreatesTheDeviceAsTheSoftwareDevice)
+TEST(HeadlessHotKey, F3RecreatesTheDeviceAsTheSoftwareDevice)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=F3");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -117,7 +117,7 @@ TEST(HeadlessHotKeyTest, F3RecreatesTheDeviceAsTheSoftwareDevice)
     ExpectNothingLeftAlive(run);
 }
 
-TEST(HeadlessHotKeyTest, AltEnterTogglesFullScreenThroughLostAndReset)
+TEST(HeadlessHotKey, AltEnterTogglesFullScreenThroughLostAndReset)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=ALT+RETURN");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -125,7 +125,7 @@ TEST(HeadlessHotKeyTest, AltEnterTogglesFullScreenThroughLostAndReset)
                          "key 0x0D down alt=1", "lost", "reset", "msg WM_SYSKEYUP 0x0D", "move 2"});
 }
 
-TEST(HeadlessHotKeyTest, PauseStopsTheClockAndEscCloses)
+TEST(HeadlessHotKey, PauseStopsTheClockAndEscCloses)
 {
     const ChildRun run = RunHeadless("", "-constantframetime:0.5 -input:2=PAUSE,4=PAUSE,5=ESC");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -135,7 +135,7 @@ TEST(HeadlessHotKeyTest, PauseStopsTheClockAndEscCloses)
     EXPECT_EQ(CountLines(run, "move "), 4);
 }
 
-TEST(HeadlessHotKeyTest, StopFlagKeepsKeysFromTheKeyboardCallbackAndHotKeys)
+TEST(HeadlessHotKey, StopFlagKeepsKeysFromTheKeyboardCallbackAndHotKeys)
 {
     const ChildRun run = RunHeadless("PROBE_STOP_KEYS=1", "-quitafterframe:3 -input:1=ESC,2=F1");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -144,7 +144,7 @@ TEST(HeadlessHotKeyTest, StopFlagKeepsKeysFromTheKeyboardCallbackAndHotKeys)
     EXPECT_EQ(CountLines(run, "move "), 3) << "ESC did not close the window";
 }
 
-TEST(HeadlessInputTest, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
+TEST(HeadlessInput, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3 -input:2=F1");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -152,7 +152,7 @@ TEST(HeadlessInputTest, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
                          "key 0x70 up alt=0", "move 2"});
 }
 
-TEST(HeadlessInputTest, ScriptedMouseArrivesAtItsClientCoordinates)
+TEST(HeadlessInput, ScriptedMouseArrivesAtItsClientCoordinates)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:2 -input:1=click:10:20,1=rdown:30:40,1=move:35:45,1=rup:35:45");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -161,7 +161,7 @@ TEST(HeadlessInputTest, ScriptedMouseArrivesAtItsClientCoordinates)
                          "msg WM_RBUTTONUP 35 45 wparam=0x0", "move 1"});
 }
 
-TEST(HeadlessFrameTest, ConstantFrameTimeDrivesTimeAndFramesPerSecond)
+TEST(HeadlessFrame, ConstantFrameTimeDrivesTimeAndFramesPerSecond)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:3 -constantframetime:0.25 -width:200 -height:100");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
@@ -169,13 +169,13 @@ TEST(HeadlessFrameTest, ConstantFrameTimeDrivesTimeAndFramesPerSecond)
                          "move 2 t=0.5000 dt=0.2500", "move 3 t=0.7500 dt=0.2500"});
 }
 
-TEST(HeadlessFrameTest, ForcedVertexShaderVersionReachesTheCaps)
+TEST(HeadlessFrame, ForcedVertexShaderVersionReachesTheCaps)
 {
     const ChildRun run = RunHeadless("", "-quitafterframe:1 -forcevsversion:2");
     EXPECT_GE(FindLine(run, "acceptable vs 2"), 0) << run.out;
 }
 
-TEST(HeadlessFrameTest, ScreenshotHoldsTheLastPresentedFrame)
+TEST(HeadlessFrame, ScreenshotHoldsTheLastPresentedFrame)
 {
     const std::string path = TemporaryPath("shot.png");
     const ChildRun run = RunHeadless("", "-quitafterframe:2 -width:64 -height:48 -screenshot:" + path);

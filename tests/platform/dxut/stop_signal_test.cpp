@@ -74,7 +74,7 @@ pid_t WaitUntilItCatches(const ChildProcess& program, int nSignal)
     return 0;
 }
 
-class StopSignalTest : public ::testing::TestWithParam<int>
+class StopSignal : public ::testing::TestWithParam<int>
 {
 protected:
     // A signal ignored here would stay ignored in the program, which leaves an
@@ -105,7 +105,7 @@ protected:
     const RunLimits m_Limits = {.nTimeoutSeconds = 60};
 };
 
-TEST_P(StopSignalTest, OneSignalEndsTheRunAfterThatFrameThroughTheNormalShutdown)
+TEST_P(StopSignal, OneEndsTheRunAfterThatFrameNormally)
 {
     ChildProcess program(Command(), m_Limits);
     const pid_t pid = IntoALongFrame(program);
@@ -119,7 +119,7 @@ TEST_P(StopSignalTest, OneSignalEndsTheRunAfterThatFrameThroughTheNormalShutdown
     EXPECT_TRUE(fs::exists(m_Folder.File(kScreenshot))) << "the frame the signal arrived in was not finished";
 }
 
-TEST_P(StopSignalTest, SecondSignalEndsTheRunAtOnce)
+TEST_P(StopSignal, SecondEndsTheRunAtOnce)
 {
     ChildProcess program(Command(), m_Limits);
     const pid_t pid = IntoALongFrame(program);
@@ -133,7 +133,7 @@ TEST_P(StopSignalTest, SecondSignalEndsTheRunAtOnce)
     EXPECT_FALSE(fs::exists(m_Folder.File(kScreenshot))) << "the run went on to the end of its frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(, StopSignal, ::testing::Values(SIGTERM, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return std::string(sigabbrev_np(info.param)); });
 

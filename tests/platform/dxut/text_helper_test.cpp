@@ -7,7 +7,15 @@
 #include <algorithm>
 #include <functional>
 
-TEST_F(TextDeviceTest, TextHelperMovesOneLineHeightPerDrawWhateverTheLineBreaks)
+namespace {
+
+class TextHelper : public TextDeviceTest
+{
+};
+
+}  // namespace
+
+TEST_F(TextHelper, MovesOneLineHeightPerDrawWhateverTheLineBreaks)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
@@ -49,7 +57,7 @@ TEST_F(TextDeviceTest, TextHelperMovesOneLineHeightPerDrawWhateverTheLineBreaks)
     pFont->Release();
 }
 
-TEST_F(TextDeviceTest, FormattedLinesDrawAsTheirExpansion)
+TEST_F(TextHelper, FormattedLinesDrawAsTheirExpansion)
 {
     ID3DXFont* pFont = CreateArial();
     ASSERT_NE(pFont, nullptr);
