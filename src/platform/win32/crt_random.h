@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-constexpr int CRT_RAND_MAX = 0x7FFF;
-
-// Next value of the calling thread's sequence, 0 to CRT_RAND_MAX. As in the C
+// Next value of the calling thread's sequence, 0 to 32767. As in the C
 // runtime, every thread keeps its own state, which starts at 1 before any seeding.
 int crt_rand();
 

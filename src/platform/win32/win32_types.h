@@ -20,7 +20,6 @@ typedef const wchar_t* LPCWSTR;
 typedef wchar_t* LPWSTR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
-typedef void* LPVOID;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
@@ -50,12 +49,9 @@ constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 // A rectangle in pixels: right and bottom are one past the last pixel.
 struct RECT
 {
     LONG left, top, right, bottom;
 };
-typedef RECT* LPRECT;
