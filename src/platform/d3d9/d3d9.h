@@ -31,10 +31,10 @@ struct IDirect3DIndexBuffer9 : IUnknown
     virtual HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) = 0;
 };
 
+// Nothing is asked of a declaration: the device reads the elements it was
+// created with.
 struct IDirect3DVertexDeclaration9 : IUnknown
 {
-    // With a null pElements only the count (end marker included) is written.
-    virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9* pElements, UINT* pNumElements) = 0;
 };
 
 struct IDirect3DBaseTexture9 : IUnknown
@@ -88,9 +88,7 @@ struct IDirect3DDevice9 : IUnknown
     // other streams to D3DSTREAMSOURCE_INSTANCEDATA | 1 repeat each indexed draw
     // n times, the other streams advancing one record per copy.
     virtual HRESULT SetStreamSourceFreq(UINT nStream, UINT nSetting) = 0;
-    virtual HRESULT GetStreamSourceFreq(UINT nStream, UINT* pSetting) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) = 0;
-    virtual HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) = 0;
     // A declaration and an FVF replace each other, as in the original.
     virtual HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) = 0;
     virtual HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) = 0;
@@ -105,7 +103,6 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT GetShaderProgram(IDirect3DShaderProgram9** ppProgram) = 0;
 
     // ---- Drawing
-    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStartVertex, UINT nPrimitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex,
                                          UINT nNumVertices, UINT nStartIndex, UINT nPrimitiveCount) = 0;
     // Draws from memory, as stream 0; stream 0 is unset afterwards.
@@ -121,14 +118,9 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD dwValue) = 0;
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* pValue) = 0;
     virtual HRESULT SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue) = 0;
-    virtual HRESULT GetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD* pValue) = 0;
     virtual HRESULT SetTexture(DWORD dwStage, IDirect3DBaseTexture9* pTexture) = 0;
-    // AddRefs the texture returned, as the original does.
-    virtual HRESULT GetTexture(DWORD dwStage, IDirect3DBaseTexture9** ppTexture) = 0;
     virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* pMatrix) = 0;
-    virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* pMatrix) = 0;
-    // X, Y from the top left of the back buffer.
-    virtual HRESULT SetViewport(const D3DVIEWPORT9* pViewport) = 0;
+    // The whole back buffer; X, Y from its top left.
     virtual HRESULT GetViewport(D3DVIEWPORT9* pViewport) = 0;
 
     // ---- Device
@@ -138,11 +130,3 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9* pCaps) = 0;
 };
-
-typedef IDirect3DDevice9* LPDIRECT3DDEVICE9;
-typedef IDirect3DVertexBuffer9* LPDIRECT3DVERTEXBUFFER9;
-typedef IDirect3DIndexBuffer9* LPDIRECT3DINDEXBUFFER9;
-typedef IDirect3DVertexDeclaration9* LPDIRECT3DVERTEXDECLARATION9;
-typedef IDirect3DBaseTexture9* LPDIRECT3DBASETEXTURE9;
-typedef IDirect3DTexture9* LPDIRECT3DTEXTURE9;
-typedef IDirect3DCubeTexture9* LPDIRECT3DCUBETEXTURE9;

@@ -12,16 +12,8 @@ void D3D9GLGetCaps(UINT nVertexShaderMajor, D3DCAPS9* pCaps)
     pCaps->DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
     pCaps->MaxTextureWidth = D3D9Device::kMaxTextureSize;
     pCaps->MaxTextureHeight = D3D9Device::kMaxTextureSize;
-    pCaps->MaxTextureBlendStages = D3D9_TEXTURE_STAGES;
-    pCaps->MaxSimultaneousTextures = D3D9_TEXTURE_STAGES;
-    pCaps->MaxPrimitiveCount = 0x00FFFFFF;
-    pCaps->MaxVertexIndex = 0x00FFFFFF;
-    pCaps->MaxStreams = D3D9Device::kStreams;
-    pCaps->MaxStreamStride = 2048;
     // A forced version applies to both stages: no real device paired 2.0
     // vertex shaders with 3.0 pixel shaders.
     pCaps->VertexShaderVersion = D3DVS_VERSION(nVertexShaderMajor, 0);
-    pCaps->MaxVertexShaderConst = 256;
     pCaps->PixelShaderVersion = D3DPS_VERSION(nVertexShaderMajor, 0);
-    pCaps->NumSimultaneousRTs = 1;
 }

@@ -48,9 +48,7 @@ public:
     HRESULT GetStreamSource(UINT nStream, IDirect3DVertexBuffer9** ppStreamData, UINT* pOffsetInBytes,
                             UINT* pStride) override;
     HRESULT SetStreamSourceFreq(UINT nStream, UINT nSetting) override;
-    HRESULT GetStreamSourceFreq(UINT nStream, UINT* pSetting) override;
     HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
-    HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override;
     HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) override;
     HRESULT SetFVF(DWORD dwFVF) override;
@@ -62,16 +60,11 @@ public:
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD dwValue) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* pValue) override;
     HRESULT SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue) override;
-    HRESULT GetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD* pValue) override;
     HRESULT SetTexture(DWORD dwStage, IDirect3DBaseTexture9* pTexture) override;
-    HRESULT GetTexture(DWORD dwStage, IDirect3DBaseTexture9** ppTexture) override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* pMatrix) override;
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* pMatrix) override;
-    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override;
     HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
 
     // ---- d3d9_device_draw.cpp: drawing
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStartVertex, UINT nPrimitiveCount) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex,
                                  UINT nNumVertices, UINT nStartIndex, UINT nPrimitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT nPrimitiveCount, const void* pVertexData,

@@ -62,30 +62,9 @@ HRESULT D3D9Device::SetStreamSourceFreq(UINT nStream, UINT nSetting)
     return S_OK;
 }
 
-HRESULT D3D9Device::GetStreamSourceFreq(UINT nStream, UINT* pSetting)
-{
-    if (nStream >= kStreams || pSetting == nullptr)
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetStreamSourceFreq on stream %u without an out pointer",
-                        nStream);
-    }
-    *pSetting = m_streams[nStream].nFrequency;
-    return S_OK;
-}
-
 HRESULT D3D9Device::SetIndices(IDirect3DIndexBuffer9* pIndexData)
 {
     m_pIndices = pIndexData;
-    return S_OK;
-}
-
-HRESULT D3D9Device::GetIndices(IDirect3DIndexBuffer9** ppIndexData)
-{
-    if (ppIndexData == nullptr)
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetIndices without an out pointer");
-    }
-    HandOut(m_pIndices, ppIndexData);
     return S_OK;
 }
 
@@ -197,17 +176,6 @@ HRESULT D3D9Device::SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE
     return S_OK;
 }
 
-HRESULT D3D9Device::GetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD* pValue)
-{
-    if (dwStage >= D3D9_TEXTURE_STAGES || type >= D3DTSS_COUNT || pValue == nullptr)
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetTextureStageState: stage %u, state %u out of range or "
-                        "no out pointer", dwStage, static_cast<unsigned>(type));
-    }
-    *pValue = m_stageStates[dwStage][type];
-    return S_OK;
-}
-
 HRESULT D3D9Device::SetTexture(DWORD dwStage, IDirect3DBaseTexture9* pTexture)
 {
     if (dwStage >= D3D9_TEXTURE_STAGES)
@@ -216,16 +184,6 @@ HRESULT D3D9Device::SetTexture(DWORD dwStage, IDirect3DBaseTexture9* pTexture)
                         D3D9_TEXTURE_STAGES);
     }
     m_textures[dwStage] = pTexture;
-    return S_OK;
-}
-
-HRESULT D3D9Device::GetTexture(DWORD dwStage, IDirect3DBaseTexture9** ppTexture)
-{
-    if (dwStage >= D3D9_TEXTURE_STAGES || ppTexture == nullptr)
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetTexture on stage %u without an out pointer", dwStage);
-    }
-    HandOut(m_textures[dwStage], ppTexture);
     return S_OK;
 }
 
@@ -249,32 +207,6 @@ HRESULT D3D9Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* p
                         "with a matrix", static_cast<unsigned>(state));
     }
     *pTarget = *pMatrix;
-    return S_OK;
-}
-
-HRESULT D3D9Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* pMatrix)
-{
-    const D3DMATRIX* pSource = TransformSlot(state);
-    if (pSource == nullptr || pMatrix == nullptr)
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetTransform of state %u: only WORLD, VIEW and PROJECTION, "
-                        "with an out pointer", static_cast<unsigned>(state));
-    }
-    *pMatrix = *pSource;
-    return S_OK;
-}
-
-HRESULT D3D9Device::SetViewport(const D3DVIEWPORT9* pViewport)
-{
-    if (pViewport == nullptr || pViewport->Width == 0 || pViewport->Height == 0 ||
-        pViewport->X + pViewport->Width > m_backBuffer.Width() ||
-        pViewport->Y + pViewport->Height > m_backBuffer.Height())
-    {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetViewport: missing, empty or outside the %u x %u back buffer",
-                        m_backBuffer.Width(), m_backBuffer.Height());
-    }
-    m_viewport = *pViewport;
-    ApplyViewport();
     return S_OK;
 }
 

@@ -21,8 +21,6 @@ public:
         return nRefs;
     }
 
-    D3D9Device* Device() const { return m_pDevice; }
-
 protected:
     D3D9Object(D3D9Device* pDevice, bool bDefaultPool) : m_pDevice(pDevice), m_bDefaultPool(bDefaultPool)
     {

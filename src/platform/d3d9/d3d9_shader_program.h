@@ -25,6 +25,4 @@ struct IDirect3DShaderProgram9 : IUnknown
     // Binds a 2D or cube texture to a sampler uniform; the program holds a
     // reference until the texture is replaced or the program is destroyed.
     virtual HRESULT SetTexture(LPCSTR pName, IDirect3DBaseTexture9* pTexture) = 0;
-    // Whether the linked program uses the uniform.
-    virtual BOOL HasUniform(LPCSTR pName) = 0;
 };

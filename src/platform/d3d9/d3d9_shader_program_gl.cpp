@@ -159,11 +159,6 @@ HRESULT D3D9ShaderProgram::SetTexture(LPCSTR pName, IDirect3DBaseTexture9* pText
     return S_OK;
 }
 
-BOOL D3D9ShaderProgram::HasUniform(LPCSTR pName)
-{
-    return m_uniforms.find(std::string_view(pName == nullptr ? "" : pName)) != m_uniforms.end() ? TRUE : FALSE;
-}
-
 void D3D9ShaderProgram::Apply() const
 {
     glUseProgram(m_program);

@@ -24,7 +24,6 @@ public:
     HRESULT SetFloat(LPCSTR pName, FLOAT fValue) override;
     HRESULT SetInt(LPCSTR pName, INT nValue) override;
     HRESULT SetTexture(LPCSTR pName, IDirect3DBaseTexture9* pTexture) override;
-    BOOL HasUniform(LPCSTR pName) override;
 
     // Makes the program current and binds its textures to their units.
     void Apply() const;

@@ -10,15 +10,11 @@ constexpr HRESULT MakeD3DHResult(uint32_t code) { return MakeHResult(1, 0x876, c
 constexpr HRESULT D3DERR_INVALIDCALL = MakeD3DHResult(2156);
 constexpr HRESULT D3DERR_NOTAVAILABLE = MakeD3DHResult(2154);
 constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeD3DHResult(380);
-constexpr HRESULT D3DERR_DEVICELOST = MakeD3DHResult(2152);
-constexpr HRESULT D3DERR_DEVICENOTRESET = MakeD3DHResult(2153);
-constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeD3DHResult(2072);
 
 // ---- Colours -----------------------------------------------------------------
 typedef DWORD D3DCOLOR;  // 0xAARRGGBB
 #define D3DCOLOR_ARGB(a, r, g, b) \
     (static_cast<D3DCOLOR>((((a) & 0xFFu) << 24) | (((r) & 0xFFu) << 16) | (((g) & 0xFFu) << 8) | ((b) & 0xFFu)))
-#define D3DCOLOR_RGBA(r, g, b, a) D3DCOLOR_ARGB(a, r, g, b)
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xFF, r, g, b)
 
 // ---- Formats, pools, usages, locks -------------------------------------------
@@ -31,7 +27,6 @@ constexpr DWORD MakeFourCC(char c0, char c1, char c2, char c3)
 enum D3DFORMAT : DWORD
 {
     D3DFMT_UNKNOWN = 0,
-    D3DFMT_R8G8B8 = 20,
     D3DFMT_A8R8G8B8 = 21,
     D3DFMT_X8R8G8B8 = 22,
     D3DFMT_R5G6B5 = 23,
@@ -56,15 +51,12 @@ enum D3DPOOL : DWORD
     D3DPOOL_DEFAULT = 0,
     D3DPOOL_MANAGED = 1,
     D3DPOOL_SYSTEMMEM = 2,
-    D3DPOOL_SCRATCH = 3,
 };
 
 enum D3DRESOURCETYPE : DWORD
 {
     D3DRTYPE_SURFACE = 1,
-    D3DRTYPE_VOLUME = 2,
     D3DRTYPE_TEXTURE = 3,
-    D3DRTYPE_VOLUMETEXTURE = 4,
     D3DRTYPE_CUBETEXTURE = 5,
     D3DRTYPE_VERTEXBUFFER = 6,
     D3DRTYPE_INDEXBUFFER = 7,
@@ -76,18 +68,11 @@ enum D3DMULTISAMPLE_TYPE : DWORD
 };
 
 constexpr DWORD D3DUSAGE_RENDERTARGET = 0x00000001;
-constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
 constexpr DWORD D3DUSAGE_WRITEONLY = 0x00000008;
-constexpr DWORD D3DUSAGE_SOFTWAREPROCESSING = 0x00000010;
 constexpr DWORD D3DUSAGE_DYNAMIC = 0x00000200;
-constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x00000400;
 
 constexpr DWORD D3DLOCK_READONLY = 0x00000010;
-constexpr DWORD D3DLOCK_NOSYSLOCK = 0x00000800;
-constexpr DWORD D3DLOCK_NOOVERWRITE = 0x00001000;
 constexpr DWORD D3DLOCK_DISCARD = 0x00002000;
-constexpr DWORD D3DLOCK_DONOTWAIT = 0x00004000;
-constexpr DWORD D3DLOCK_NO_DIRTY_UPDATE = 0x00008000;
 
 enum D3DCUBEMAP_FACES : DWORD
 {
@@ -138,26 +123,20 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_ZFUNC = 23,
     D3DRS_ALPHAREF = 24,
     D3DRS_ALPHAFUNC = 25,
-    D3DRS_DITHERENABLE = 26,
     D3DRS_ALPHABLENDENABLE = 27,
-    D3DRS_FOGENABLE = 28,
-    D3DRS_SPECULARENABLE = 29,
     D3DRS_STENCILENABLE = 52,
     D3DRS_STENCILFAIL = 53,
     D3DRS_STENCILZFAIL = 54,
     D3DRS_STENCILPASS = 55,
     D3DRS_STENCILFUNC = 56,
-    D3DRS_STENCILREF = 57,
     D3DRS_STENCILMASK = 58,
     D3DRS_STENCILWRITEMASK = 59,
     D3DRS_TEXTUREFACTOR = 60,
     D3DRS_CLIPPING = 136,
     D3DRS_LIGHTING = 137,
-    D3DRS_AMBIENT = 139,
     D3DRS_COLORVERTEX = 141,
     D3DRS_COLORWRITEENABLE = 168,
     D3DRS_BLENDOP = 171,
-    D3DRS_SCISSORTESTENABLE = 174,
     D3DRS_SEPARATEALPHABLENDENABLE = 206,
     D3DRS_SRCBLENDALPHA = 207,
     D3DRS_DESTBLENDALPHA = 208,
@@ -166,9 +145,9 @@ enum D3DRENDERSTATETYPE : DWORD
 // One past the largest render-state value; the device keeps a table this long.
 constexpr DWORD D3DRS_COUNT = 210;
 
-enum D3DZBUFFERTYPE : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1, D3DZB_USEW = 2 };
+enum D3DZBUFFERTYPE : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
 enum D3DFILLMODE : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
-enum D3DSHADEMODE : DWORD { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
+enum D3DSHADEMODE : DWORD { D3DSHADE_GOURAUD = 2 };
 enum D3DCULL : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
 
 enum D3DCMPFUNC : DWORD
@@ -237,29 +216,17 @@ enum D3DTEXTUREOP : DWORD
 {
     D3DTOP_DISABLE = 1,
     D3DTOP_SELECTARG1 = 2,
-    D3DTOP_SELECTARG2 = 3,
     D3DTOP_MODULATE = 4,
-    D3DTOP_MODULATE2X = 5,
-    D3DTOP_MODULATE4X = 6,
-    D3DTOP_ADD = 7,
 };
 
-constexpr DWORD D3DTA_SELECTMASK = 0x0000000F;
-constexpr DWORD D3DTA_DIFFUSE = 0x00000000;
 constexpr DWORD D3DTA_CURRENT = 0x00000001;
 constexpr DWORD D3DTA_TEXTURE = 0x00000002;
 constexpr DWORD D3DTA_TFACTOR = 0x00000003;
-constexpr DWORD D3DTA_SPECULAR = 0x00000004;
-constexpr DWORD D3DTA_TEMP = 0x00000005;
 
 enum D3DTEXTURETRANSFORMFLAGS : DWORD
 {
     D3DTTFF_DISABLE = 0,
-    D3DTTFF_COUNT1 = 1,
-    D3DTTFF_COUNT2 = 2,
     D3DTTFF_COUNT3 = 3,
-    D3DTTFF_COUNT4 = 4,
-    D3DTTFF_PROJECTED = 256,
 };
 
 // ---- Transforms -------------------------------------------------------------------
@@ -267,7 +234,6 @@ enum D3DTRANSFORMSTATETYPE : DWORD
 {
     D3DTS_VIEW = 2,
     D3DTS_PROJECTION = 3,
-    D3DTS_TEXTURE0 = 16,
     D3DTS_WORLD = 256,
 };
 
@@ -281,21 +247,14 @@ constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 constexpr DWORD D3DFVF_SPECULAR = 0x080;
 constexpr DWORD D3DFVF_TEXCOUNT_MASK = 0xF00;
 constexpr DWORD D3DFVF_TEXCOUNT_SHIFT = 8;
-constexpr DWORD D3DFVF_TEX0 = 0x000;
 constexpr DWORD D3DFVF_TEX1 = 0x100;
-constexpr DWORD D3DFVF_TEX2 = 0x200;
-constexpr DWORD D3DFVF_TEX3 = 0x300;
-constexpr DWORD D3DFVF_TEX4 = 0x400;
 
-// Per texture set, two bits above bit 16 give its number of coordinates.
+// Per texture set, two bits above bit 16 give its number of coordinates; 0,
+// the default, is two.
 constexpr DWORD D3DFVF_TEXTUREFORMAT1 = 3;
-constexpr DWORD D3DFVF_TEXTUREFORMAT2 = 0;
 constexpr DWORD D3DFVF_TEXTUREFORMAT3 = 1;
 constexpr DWORD D3DFVF_TEXTUREFORMAT4 = 2;
-#define D3DFVF_TEXCOORDSIZE1(i) (D3DFVF_TEXTUREFORMAT1 << ((i) * 2 + 16))
-#define D3DFVF_TEXCOORDSIZE2(i) (D3DFVF_TEXTUREFORMAT2)
 #define D3DFVF_TEXCOORDSIZE3(i) (D3DFVF_TEXTUREFORMAT3 << ((i) * 2 + 16))
-#define D3DFVF_TEXCOORDSIZE4(i) (D3DFVF_TEXTUREFORMAT4 << ((i) * 2 + 16))
 
 // ---- Vertex declarations ------------------------------------------------------------
 enum D3DDECLTYPE : BYTE
@@ -324,19 +283,12 @@ enum D3DDECLMETHOD : BYTE
 enum D3DDECLUSAGE : BYTE
 {
     D3DDECLUSAGE_POSITION = 0,
-    D3DDECLUSAGE_BLENDWEIGHT = 1,
-    D3DDECLUSAGE_BLENDINDICES = 2,
     D3DDECLUSAGE_NORMAL = 3,
-    D3DDECLUSAGE_PSIZE = 4,
     D3DDECLUSAGE_TEXCOORD = 5,
     D3DDECLUSAGE_TANGENT = 6,
     D3DDECLUSAGE_BINORMAL = 7,
-    D3DDECLUSAGE_TESSFACTOR = 8,
     D3DDECLUSAGE_POSITIONT = 9,
     D3DDECLUSAGE_COLOR = 10,
-    D3DDECLUSAGE_FOG = 11,
-    D3DDECLUSAGE_DEPTH = 12,
-    D3DDECLUSAGE_SAMPLE = 13,
 };
 
 struct D3DVERTEXELEMENT9
@@ -403,12 +355,8 @@ struct D3DVIEWPORT9
 enum D3DSWAPEFFECT : DWORD
 {
     D3DSWAPEFFECT_DISCARD = 1,
-    D3DSWAPEFFECT_FLIP = 2,
-    D3DSWAPEFFECT_COPY = 3,
 };
 
-constexpr UINT D3DPRESENT_INTERVAL_DEFAULT = 0x00000000;
-constexpr UINT D3DPRESENT_INTERVAL_ONE = 0x00000001;
 constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000;
 
 // The window handle of the original is left out: the framework presents the back
@@ -425,8 +373,6 @@ struct D3DPRESENT_PARAMETERS
     BOOL Windowed;
     BOOL EnableAutoDepthStencil;
     D3DFORMAT AutoDepthStencilFormat;
-    DWORD Flags;
-    UINT FullScreen_RefreshRateInHz;
     UINT PresentationInterval;
 };
 
@@ -435,8 +381,6 @@ enum D3DDEVTYPE : DWORD
 {
     D3DDEVTYPE_HAL = 1,
     D3DDEVTYPE_REF = 2,
-    D3DDEVTYPE_SW = 3,
-    D3DDEVTYPE_NULLREF = 4,
 };
 
 constexpr DWORD D3DCREATE_PUREDEVICE = 0x00000010;
@@ -451,7 +395,6 @@ constexpr DWORD D3DDEVCAPS_PUREDEVICE = 0x00100000;
 #define D3DVS_VERSION(major, minor) (0xFFFE0000u | ((major) << 8) | (minor))
 #define D3DPS_VERSION(major, minor) (0xFFFF0000u | ((major) << 8) | (minor))
 #define D3DSHADER_VERSION_MAJOR(version) (((version) >> 8) & 0xFF)
-#define D3DSHADER_VERSION_MINOR(version) (((version) >> 0) & 0xFF)
 
 // The capabilities the program and the framework read; the rest of the original
 // structure is left out.
@@ -462,14 +405,6 @@ struct D3DCAPS9
     DWORD DevCaps;
     DWORD MaxTextureWidth;
     DWORD MaxTextureHeight;
-    DWORD MaxTextureBlendStages;
-    DWORD MaxSimultaneousTextures;
-    DWORD MaxPrimitiveCount;
-    DWORD MaxVertexIndex;
-    DWORD MaxStreams;
-    DWORD MaxStreamStride;
     DWORD VertexShaderVersion;
-    DWORD MaxVertexShaderConst;
     DWORD PixelShaderVersion;
-    DWORD NumSimultaneousRTs;
 };

@@ -10,8 +10,6 @@ class D3D9VertexDeclaration final : public D3D9Object<IDirect3DVertexDeclaration
 public:
     D3D9VertexDeclaration(D3D9Device* pDevice, std::vector<D3DVERTEXELEMENT9> elements);
 
-    HRESULT GetDeclaration(D3DVERTEXELEMENT9* pElements, UINT* pNumElements) override;
-
     // The elements, end marker excluded.
     const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_elements; }
 

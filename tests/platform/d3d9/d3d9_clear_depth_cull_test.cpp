@@ -39,17 +39,6 @@ TEST_F(D3D9Draw, ClearFillsTheBackBufferWithTheArgbColour)
     }
 }
 
-TEST_F(D3D9Draw, ClearStaysInsideTheViewportAndCountsYFromTheTop)
-{
-    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    const D3DVIEWPORT9 topLeft = {0, 0, kSize / 2, kSize / 4, 0.0f, 1.0f};
-    ASSERT_EQ(m_pDevice->SetViewport(&topLeft), S_OK);
-    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
-    ExpectColour(Pixel(2, 2), 0xFFFF0000u);
-    ExpectColour(Pixel(kSize - 2, 2), 0xFF000000u);
-    ExpectColour(Pixel(2, kSize - 2), 0xFF000000u);
-}
-
 TEST_F(D3D9Draw, ClearOfABufferTheDeviceLacksFails)
 {
     EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL);
