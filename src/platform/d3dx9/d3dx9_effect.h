@@ -11,11 +11,7 @@
 // Parameters and techniques are named by strings.
 typedef LPCSTR D3DXHANDLE;
 
-struct D3DXMACRO
-{
-    LPCSTR Name;
-    LPCSTR Definition;
-};
+struct D3DXMACRO;
 struct ID3DXInclude;
 struct ID3DXEffectPool;
 struct ID3DXBuffer;

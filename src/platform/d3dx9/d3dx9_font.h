@@ -10,7 +10,6 @@
 
 // Font weights, character sets, precisions, qualities and pitches of the Windows
 // font API, with their documented values.
-constexpr UINT FW_DONTCARE = 0;
 constexpr UINT FW_NORMAL = 400;
 constexpr UINT FW_BOLD = 700;
 
@@ -21,7 +20,6 @@ constexpr DWORD DEFAULT_PITCH = 0;
 constexpr DWORD FF_DONTCARE = 0 << 4;
 
 // DrawText formats, with their documented values.
-constexpr DWORD DT_TOP = 0x00000000;
 constexpr DWORD DT_LEFT = 0x00000000;
 constexpr DWORD DT_CENTER = 0x00000001;
 constexpr DWORD DT_RIGHT = 0x00000002;
@@ -39,7 +37,8 @@ struct ID3DXFont : IUnknown
     // sprite of its own, alpha-blended. Each '\n' starts a new line one line
     // height lower (a final '\n' starts none); DT_SINGLELINE draws everything on
     // one line. DT_LEFT, DT_CENTER, DT_RIGHT place each line across the
-    // rectangle, DT_TOP, DT_VCENTER, DT_BOTTOM the block of lines within it;
+    // rectangle; the block of lines sits at its top, or in the middle with
+    // DT_VCENTER, or at the bottom with DT_BOTTOM;
     // glyphs are cut at the rectangle's edges unless DT_NOCLIP. DT_CALCRECT
     // draws nothing and sets pRect's right and bottom to enclose the text.
     // Returns the height of the text (for DT_VCENTER and DT_BOTTOM: from
@@ -49,8 +48,6 @@ struct ID3DXFont : IUnknown
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };
-
-typedef ID3DXFont* LPD3DXFONT;
 
 // nHeight > 0 is the cell height in pixels (ascent plus descent, which is also
 // the line height); nHeight < 0 is minus the em size. nWidth must be 0 (the

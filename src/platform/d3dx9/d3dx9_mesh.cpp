@@ -102,8 +102,6 @@ public:
 
     DWORD GetNumFaces() override { return m_Mesh.FaceCount(); }
     DWORD GetNumVertices() override { return m_Mesh.VertexCount(); }
-    DWORD GetNumBytesPerVertex() override { return m_Mesh.Stride() * sizeof(float); }
-    DWORD GetOptions() override { return m_dwOptions; }
 
     DWORD GetFVF() override
     {
@@ -123,17 +121,6 @@ public:
         if (!pDeclaration)
             return D3DERR_INVALIDCALL;
         return CloneToLayout(dwOptions, LayoutOfDeclaration(pDeclaration), pDevice, ppCloneMesh);
-    }
-
-    HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** ppVB) override
-    {
-        if (!ppVB)
-            return D3DERR_INVALIDCALL;
-        const UINT nBytes = static_cast<UINT>(m_Mesh.vertices.size() * sizeof(float));
-        HRESULT hr = m_pDevice->CreateVertexBuffer(nBytes, 0, GetFVF(), D3DPOOL_MANAGED, ppVB, nullptr);
-        if (FAILED(hr))
-            return hr;
-        return FillBuffer(*ppVB, m_Mesh.vertices.data(), nBytes);
     }
 
     HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** ppIB) override

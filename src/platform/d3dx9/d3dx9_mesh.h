@@ -20,8 +20,6 @@ struct ID3DXBaseMesh : IUnknown
     // The vertex format, or 0 when the vertices carry elements no FVF names
     // (tangents, binormals).
     virtual DWORD GetFVF() = 0;
-    virtual DWORD GetNumBytesPerVertex() = 0;
-    virtual DWORD GetOptions() = 0;
     // The vertices in another format: elements of both are copied, new ones
     // are zero. Position, normal and one 2D texture coordinate can be named.
     virtual HRESULT CloneMeshFVF(DWORD dwOptions, DWORD dwFVF, IDirect3DDevice9* pDevice, ID3DXMesh** ppCloneMesh) = 0;
@@ -30,7 +28,6 @@ struct ID3DXBaseMesh : IUnknown
     // TEXCOORD0 (FLOAT2).
     virtual HRESULT CloneMesh(DWORD dwOptions, const D3DVERTEXELEMENT9* pDeclaration, IDirect3DDevice9* pDevice,
                               ID3DXMesh** ppCloneMesh) = 0;
-    virtual HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** ppVB) = 0;
     virtual HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** ppIB) = 0;
     virtual HRESULT LockVertexBuffer(DWORD dwFlags, void** ppData) = 0;
     virtual HRESULT UnlockVertexBuffer() = 0;

@@ -78,7 +78,6 @@ class Sprite final : public D3DXObject<ID3DXSprite>
 public:
     Sprite(IDirect3DDevice9* pDevice, IDirect3DShaderProgram9* pProgram) : D3DXObject(pDevice), m_pProgram(pProgram)
     {
-        D3DXMatrixIdentity(&m_Transform);
     }
 
     HRESULT Begin(DWORD dwFlags) override
@@ -133,36 +132,12 @@ public:
         return S_OK;
     }
 
-    HRESULT SetTransform(const D3DXMATRIX* pTransform) override
-    {
-        if (!pTransform)
-            return D3DXFail(D3DERR_INVALIDCALL, "ID3DXSprite::SetTransform", "sprite", "null matrix");
-        m_Transform = *pTransform;
-        return S_OK;
-    }
-
-    HRESULT GetTransform(D3DXMATRIX* pTransform) override
-    {
-        if (!pTransform)
-            return D3DXFail(D3DERR_INVALIDCALL, "ID3DXSprite::GetTransform", "sprite", "null matrix");
-        *pTransform = m_Transform;
-        return S_OK;
-    }
-
-    HRESULT Flush() override
-    {
-        if (!m_bBegun)
-            return D3DXFail(D3DERR_INVALIDCALL, "ID3DXSprite::Flush", "sprite", "called outside Begin and End");
-        const HRESULT hr = DrawBatch();
-        ReleaseBatch();
-        return hr;
-    }
-
     HRESULT End() override
     {
         if (!m_bBegun)
             return D3DXFail(D3DERR_INVALIDCALL, "ID3DXSprite::End", "sprite", "End called without Begin");
-        const HRESULT hr = Flush();
+        const HRESULT hr = DrawBatch();
+        ReleaseBatch();
         m_bBegun = false;
         return hr;
     }
@@ -179,12 +154,9 @@ private:
         m_pProgram->Release();
     }
 
-    SpriteVertex Corner(const D3DXVECTOR3& origin, FLOAT fX, FLOAT fY, FLOAT u, FLOAT v, D3DCOLOR color) const
+    static SpriteVertex Corner(const D3DXVECTOR3& origin, FLOAT fX, FLOAT fY, FLOAT u, FLOAT v, D3DCOLOR color)
     {
-        const D3DXVECTOR3 local = origin + D3DXVECTOR3(fX, fY, 0);
-        D3DXVECTOR3 screen;
-        D3DXVec3TransformCoord(&screen, &local, &m_Transform);
-        return {screen.x, screen.y, screen.z, color, u, v};
+        return {origin.x + fX, origin.y + fY, origin.z, color, u, v};
     }
 
     // Groups the quads by texture, keeping the order in which the textures
@@ -252,7 +224,6 @@ private:
     }
 
     IDirect3DShaderProgram9* m_pProgram;
-    D3DXMATRIX m_Transform;
     bool m_bBegun = false;
     DWORD m_dwFlags = 0;
     // Kept between batches so that a frame's drawing reuses their storage.

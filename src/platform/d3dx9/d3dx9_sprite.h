@@ -21,24 +21,16 @@ struct ID3DXSprite : IUnknown
     virtual HRESULT Begin(DWORD dwFlags) = 0;
     // Adds one rectangle: the pSrcRect part of pTexture (the whole texture when
     // null), its pCenter point (the top-left corner when null) placed at
-    // pPosition (the origin when null), carried through the sprite's transform.
+    // pPosition (the origin when null).
     // The texels are multiplied by color. A null texture draws a solid rectangle
     // of the size of pSrcRect, which must then be given.
     virtual HRESULT Draw(IDirect3DTexture9* pTexture, const RECT* pSrcRect, const D3DXVECTOR3* pCenter,
                          const D3DXVECTOR3* pPosition, D3DCOLOR color) = 0;
-    // The matrix that every following Draw carries its corners through (row
-    // vectors, identity at creation); the z and w results are ignored.
-    virtual HRESULT SetTransform(const D3DXMATRIX* pTransform) = 0;
-    virtual HRESULT GetTransform(D3DXMATRIX* pTransform) = 0;
-    // Draws what the batch holds so far and empties it; the batch stays open.
-    virtual HRESULT Flush() = 0;
     // Draws what the batch holds and closes it. The device state the drawing
     // changes is put back after every draw of the batch.
     virtual HRESULT End() = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };
-
-typedef ID3DXSprite* LPD3DXSPRITE;
 
 HRESULT D3DXCreateSprite(IDirect3DDevice9* pDevice, ID3DXSprite** ppSprite);

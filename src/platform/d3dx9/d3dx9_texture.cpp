@@ -31,7 +31,6 @@ HRESULT DdsFailure(const DdsStatus& status, const char* szFunction)
     std::fprintf(stderr, "%s: %s\n", szFunction, status.message.c_str());
     switch (status.code)
     {
-    case DdsErrorCode::CannotOpen: return D3DXERR_FILENOTFOUND;
     case DdsErrorCode::BeyondDevice: return D3DERR_NOTAVAILABLE;
     default: return D3DXERR_INVALIDDATA;
     }

@@ -6,10 +6,7 @@
 
 // Sizes, mip counts and filters that take the file's value or D3DX's choice.
 constexpr UINT D3DX_DEFAULT = static_cast<UINT>(-1);
-constexpr DWORD D3DX_FILTER_NONE = 1;
-constexpr DWORD D3DX_FILTER_POINT = 2;
 constexpr DWORD D3DX_FILTER_LINEAR = 3;
-constexpr DWORD D3DX_FILTER_BOX = 5;
 
 struct D3DXIMAGE_INFO;
 struct PALETTEENTRY;

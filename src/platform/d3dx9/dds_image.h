@@ -58,7 +58,6 @@ uint64_t LevelByteSize(DdsFormat format, uint32_t width, uint32_t height);
 enum class DdsErrorCode
 {
     None,
-    CannotOpen,
     NotDds,
     BadHeader,
     TooLarge,

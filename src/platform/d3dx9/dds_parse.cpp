@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -212,15 +210,4 @@ DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName
     if (status.Ok())
         out = std::move(image);
     return status;
-}
-
-DdsStatus LoadDdsFile(const std::string& path, DdsImage& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(DdsErrorCode::CannotOpen, path, "cannot open the file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return Fail(DdsErrorCode::CannotOpen, path, "cannot read the file");
-    return ParseDds(bytes.data(), bytes.size(), path, out);
 }

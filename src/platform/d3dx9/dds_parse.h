@@ -19,6 +19,3 @@ constexpr uint32_t kDdsMaxDimension = 16384;
 // with DdsErrorCode::BeyondDevice before any pixel data is copied.
 DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out,
                    uint32_t nMaxWidth = kDdsMaxDimension, uint32_t nMaxHeight = kDdsMaxDimension);
-
-// Reads the whole file at `path` and parses it.
-DdsStatus LoadDdsFile(const std::string& path, DdsImage& out);

@@ -88,18 +88,6 @@ bool FitsIndex16(const CpuMesh& mesh)
     return mesh.VertexCount() <= 0xFFFF;
 }
 
-std::vector<uint8_t> IndexBufferBytes(const CpuMesh& mesh)
-{
-    const size_t indexBytes = FitsIndex16(mesh) ? 2 : 4;
-    std::vector<uint8_t> bytes(mesh.indices.size() * indexBytes);
-    for (size_t i = 0; i < mesh.indices.size(); ++i)
-    {
-        for (size_t b = 0; b < indexBytes; ++b)
-            bytes[i * indexBytes + b] = uint8_t(mesh.indices[i] >> (8 * b));
-    }
-    return bytes;
-}
-
 MeshStatus MeshFailure(MeshErrorCode code, const std::string& sourceName, const std::string& reason)
 {
     return MeshStatus{code, sourceName + ": " + reason};

@@ -56,10 +56,6 @@ CpuMesh CloneWithLayout(const CpuMesh& mesh, uint32_t layout);
 // device that restarts primitives at that index never sees it as a vertex.
 bool FitsIndex16(const CpuMesh& mesh);
 
-// The indices as the bytes of an index buffer: 16-bit when they fit, else 32-bit,
-// little-endian as the device reads them.
-std::vector<uint8_t> IndexBufferBytes(const CpuMesh& mesh);
-
 enum class MeshErrorCode
 {
     None,

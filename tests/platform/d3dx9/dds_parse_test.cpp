@@ -218,12 +218,4 @@ TEST(DdsParse, CubeFacesComeOutInFileOrder)
     }
 }
 
-TEST(DdsParse, MissingFileIsNamed)
-{
-    DdsImage image;
-    const DdsStatus status = LoadDdsFile("/nonexistent/stars.dds", image);
-    EXPECT_EQ(status.code, DdsErrorCode::CannotOpen);
-    EXPECT_EQ(status.message, "/nonexistent/stars.dds: cannot open the file");
-}
-
 } // namespace

@@ -152,21 +152,15 @@ TEST(IndexBuffer, SixteenBitsWhileEveryIndexFitsBelowFFFF)
     const struct
     {
         uint32_t vertexCount;
-        size_t bytesPerIndex;
-    } cases[] = {{3, 2}, {0xFFFF, 2}, {0x10000, 4}, {70000, 4}};
+        bool bSixteenBits;
+    } cases[] = {{3, true}, {0xFFFF, true}, {0x10000, false}, {70000, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.vertexCount);
         CpuMesh mesh;
         mesh.vertices.assign(size_t(c.vertexCount) * 3, 0.0f);
         mesh.indices = {0, 1, c.vertexCount - 1};
-        EXPECT_EQ(FitsIndex16(mesh), c.bytesPerIndex == 2);
-        const std::vector<uint8_t> bytes = IndexBufferBytes(mesh);
-        ASSERT_EQ(bytes.size(), 3 * c.bytesPerIndex);
-        uint32_t last = 0;
-        for (size_t b = 0; b < c.bytesPerIndex; ++b)
-            last |= uint32_t(bytes[2 * c.bytesPerIndex + b]) << (8 * b);
-        EXPECT_EQ(last, c.vertexCount - 1);
+        EXPECT_EQ(FitsIndex16(mesh), c.bSixteenBits);
     }
 }
 
