@@ -104,17 +104,8 @@ void DXUTPause(bool bPauseTime, bool bPauseRendering);
 
 // ---- Queries
 HWND DXUTGetHWND();
-IDirect3DDevice9* DXUTGetD3DDevice();
 const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc();
-const D3DCAPS9* DXUTGetDeviceCaps();
 bool DXUTIsTimePaused();
-bool DXUTIsWindowed();
-double DXUTGetTime();
-float DXUTGetElapsedTime();
-// Whether a key (virtual-key code) or mouse button (VK_LBUTTON, VK_RBUTTON,
-// VK_MBUTTON) is held, as the framework's messages have told it.
-bool DXUTIsKeyDown(BYTE vKey);
-bool DXUTIsMouseButtonDown(BYTE vButton);
 // One line each, valid until the next call: frames per second (with bShowFPS),
 // back-buffer size and formats; the device type, vertex processing and device.
 LPCWSTR DXUTGetFrameStats(bool bShowFPS = false);

@@ -35,7 +35,6 @@ public:
     const D3DXMATRIX* GetViewMatrix() const { return &m_mView; }
     const D3DXMATRIX* GetProjMatrix() const { return &m_mProj; }
     const D3DXVECTOR3* GetEyePt() const { return &m_vEye; }
-    const D3DXVECTOR3* GetLookAtPt() const { return &m_vLookAt; }
 
 protected:
     enum CameraKey

@@ -240,6 +240,11 @@ void DXUTToggleSoftwareDevice()
         MakeDevice();
 }
 
+const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc()
+{
+    return &GetDXUTState().backBufferDesc;
+}
+
 HRESULT DXUTCreateDevice(UINT, bool bWindowed, int nSuggestedWidth, int nSuggestedHeight,
                          LPDXUTCALLBACKISDEVICEACCEPTABLE pCallbackIsDeviceAcceptable,
                          LPDXUTCALLBACKMODIFYDEVICESETTINGS pCallbackModifyDeviceSettings, void* pUserContext)

@@ -57,13 +57,3 @@ bool DXUTIsTimePaused()
 {
     return GetDXUTState().bTimePaused;
 }
-
-double DXUTGetTime()
-{
-    return GetDXUTState().clock.fTime;
-}
-
-float DXUTGetElapsedTime()
-{
-    return GetDXUTState().clock.fElapsedTime;
-}

@@ -116,23 +116,15 @@ void CDXUTCheckBox::Activate()
 
 CDXUTSlider::CDXUTSlider(CDXUTDialog* pDialog, int nID, int x, int y, int nWidth, int nHeight, int nMin, int nMax,
                          int nValue)
-    : CDXUTControl(pDialog, DXUT_CONTROL_SLIDER, nID, x, y, nWidth, nHeight), m_nMin(nMin), m_nMax(nMax),
-      m_nValue(nValue)
+    : CDXUTControl(pDialog, DXUT_CONTROL_SLIDER, nID, x, y, nWidth, nHeight), m_nMin(nMin),
+      m_nMax(std::max(nMin, nMax)), m_nValue(std::clamp(nValue, m_nMin, m_nMax))
 {
-    SetRange(nMin, nMax);
+    assert(nMin <= nMax && "A slider's range must not be empty: pass the smaller bound first.");
 }
 
 void CDXUTSlider::SetValue(int nValue)
 {
     m_nValue = std::clamp(nValue, m_nMin, m_nMax);
-}
-
-void CDXUTSlider::SetRange(int nMin, int nMax)
-{
-    assert(nMin <= nMax && "A slider's range must not be empty: pass the smaller bound first.");
-    m_nMin = nMin;
-    m_nMax = std::max(nMin, nMax);
-    SetValue(m_nValue);
 }
 
 int CDXUTSlider::ThumbWidth() const

@@ -136,8 +136,6 @@ public:
     CDXUTCheckBox(CDXUTDialog* pDialog, int nID, LPCWSTR pText, int x, int y, int nWidth, int nHeight,
                   bool bChecked);
 
-    // Sends no event: only the user's clicks and hot key do.
-    void SetChecked(bool bChecked) { m_bChecked = bChecked; }
     bool GetChecked() const { return m_bChecked; }
 
 protected:
@@ -153,14 +151,13 @@ private:
 class CDXUTSlider : public CDXUTControl
 {
 public:
+    // nMin must not exceed nMax; the value is kept within the range.
     CDXUTSlider(CDXUTDialog* pDialog, int nID, int x, int y, int nWidth, int nHeight, int nMin, int nMax,
                 int nValue);
 
     // Kept within the range; sends no event.
     void SetValue(int nValue);
     int GetValue() const { return m_nValue; }
-    // nMin must not exceed nMax. The value is moved into the new range.
-    void SetRange(int nMin, int nMax);
 
     void OnMouseDown(int x, int y) override;
     void OnMouseDrag(int x, int y) override;

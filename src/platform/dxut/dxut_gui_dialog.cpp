@@ -59,14 +59,6 @@ HRESULT CDXUTDialog::AddStatic(int nID, LPCWSTR pText, int x, int y, int nWidth,
 
 // ---- Looking controls up
 
-CDXUTControl* CDXUTDialog::GetControl(int nID) const
-{
-    for (const std::unique_ptr<CDXUTControl>& pControl : m_Controls)
-        if (pControl->GetID() == nID)
-            return pControl.get();
-    return nullptr;
-}
-
 CDXUTControl* CDXUTDialog::GetControl(int nID, UINT nControlType) const
 {
     for (const std::unique_ptr<CDXUTControl>& pControl : m_Controls)
@@ -85,11 +77,6 @@ Control* CDXUTDialog::GetTypedControl(int nID, UINT nControlType) const
 CDXUTButton* CDXUTDialog::GetButton(int nID) const
 {
     return GetTypedControl<CDXUTButton>(nID, DXUT_CONTROL_BUTTON);
-}
-
-CDXUTCheckBox* CDXUTDialog::GetCheckBox(int nID) const
-{
-    return GetTypedControl<CDXUTCheckBox>(nID, DXUT_CONTROL_CHECKBOX);
 }
 
 CDXUTSlider* CDXUTDialog::GetSlider(int nID) const

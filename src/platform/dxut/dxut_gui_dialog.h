@@ -41,10 +41,8 @@ public:
                       CDXUTStatic** ppCreated = nullptr);
 
     // The first control added with the ID (and of the kind); null if none.
-    CDXUTControl* GetControl(int nID) const;
     CDXUTControl* GetControl(int nID, UINT nControlType) const;
     CDXUTButton* GetButton(int nID) const;
-    CDXUTCheckBox* GetCheckBox(int nID) const;
     CDXUTSlider* GetSlider(int nID) const;
     CDXUTStatic* GetStatic(int nID) const;
 

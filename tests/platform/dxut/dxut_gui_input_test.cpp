@@ -209,32 +209,27 @@ TEST_F(DXUTDialogInputTest, HiddenWhileHeldLetsGoOfTheMouse)
     EXPECT_TRUE(s_Events.empty());
 }
 
-TEST(DXUTSliderTest, SetValueAndSetRangeClampAndFireNothing)
+TEST(DXUTSliderTest, InitialValueAndSetValueClampToTheRangeAndFireNothing)
 {
-    s_Events.clear();
-    CDXUTDialog dialog;
-    dialog.SetCallback(RecordEvent);
-    CDXUTSlider* pSlider = nullptr;
-    dialog.AddSlider(ID_SLIDER, 0, 0, 100, 20, 1, 100, 500, false, &pSlider);
-    EXPECT_EQ(pSlider->GetValue(), 100) << "the initial value is clamped too";
-
     struct
     {
-        int nMin, nMax, nSet, nExpected;
+        int nMin, nMax, nInitial, nSet, nExpectedInitial, nExpected;
     } const cases[] = {
-        {1, 100, 50, 50}, {1, 100, 0, 1}, {1, 100, -7, 1}, {1, 100, 101, 100}, {0, 10000, 788, 788}, {5, 5, 9, 5},
+        {1, 100, 500, 50, 100, 50}, {1, 100, 50, 0, 50, 1},    {1, 100, -3, -7, 1, 1},
+        {1, 100, 50, 101, 50, 100}, {0, 10000, 50, 788, 50, 788}, {5, 5, 0, 9, 5, 5},
     };
     for (const auto& c : cases)
     {
-        pSlider->SetRange(c.nMin, c.nMax);
+        s_Events.clear();
+        CDXUTDialog dialog;
+        dialog.SetCallback(RecordEvent);
+        CDXUTSlider* pSlider = nullptr;
+        dialog.AddSlider(ID_SLIDER, 0, 0, 100, 20, c.nMin, c.nMax, c.nInitial, false, &pSlider);
+        EXPECT_EQ(pSlider->GetValue(), c.nExpectedInitial) << c.nMin << ".." << c.nMax << " made " << c.nInitial;
         pSlider->SetValue(c.nSet);
         EXPECT_EQ(pSlider->GetValue(), c.nExpected) << c.nMin << ".." << c.nMax << " set " << c.nSet;
+        EXPECT_TRUE(s_Events.empty());
     }
-    pSlider->SetRange(0, 1000);
-    pSlider->SetValue(800);
-    pSlider->SetRange(0, 100);
-    EXPECT_EQ(pSlider->GetValue(), 100) << "a narrowed range moves the value into it";
-    EXPECT_TRUE(s_Events.empty());
 }
 
 TEST(DXUTStaticTest, TextIsCutAt260Characters)
@@ -278,10 +273,7 @@ TEST_F(DXUTDialogInputTest, LookupsMatchIdAndKind)
             EXPECT_EQ(pControl->GetType(), c.nType);
         }
     }
-    EXPECT_EQ(m_pDialog->GetControl(ID_LABEL), m_pDialog->GetStatic(ID_LABEL));
-    EXPECT_EQ(m_pDialog->GetControl(99), nullptr);
     EXPECT_EQ(m_pDialog->GetButton(ID_CHECKBOX), nullptr);
-    EXPECT_EQ(m_pDialog->GetCheckBox(ID_CHECKBOX), m_pCheckBox);
     EXPECT_EQ(m_pDialog->GetSlider(ID_WIDE_SLIDER), m_pWideSlider);
     EXPECT_EQ(m_pDialog->GetStatic(ID_SLIDER), nullptr);
 }
