@@ -183,7 +183,6 @@ public:
 
     // The effect holds nothing that a device reset would have to recreate.
     HRESULT OnLostDevice() override { return S_OK; }
-    HRESULT OnResetDevice() override { return S_OK; }
 
 private:
     ~Effect() override

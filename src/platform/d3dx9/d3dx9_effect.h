@@ -40,7 +40,6 @@ struct ID3DXEffect : IUnknown
     virtual HRESULT End() = 0;
 
     virtual HRESULT OnLostDevice() = 0;
-    virtual HRESULT OnResetDevice() = 0;
 };
 
 // Reads, parses and compiles the effect file. A file that cannot be read,

@@ -39,10 +39,6 @@ public:
         return m_pDevice->DrawPrimitiveUP(D3DPT_LINESTRIP, dwVertexListCount - 1, pVertexList, sizeof(D3DXVECTOR3));
     }
 
-    // The line holds no resource that a device reset would lose.
-    HRESULT OnLostDevice() override { return S_OK; }
-    HRESULT OnResetDevice() override { return S_OK; }
-
 private:
     ~Line() override { m_pProgram->Release(); }
 

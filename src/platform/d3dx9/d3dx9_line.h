@@ -11,8 +11,6 @@ struct ID3DXLine : IUnknown
     // (a world-view-projection matrix). Fewer than two points draw nothing.
     virtual HRESULT DrawTransform(const D3DXVECTOR3* pVertexList, DWORD dwVertexListCount,
                                   const D3DXMATRIX* pTransform, D3DCOLOR color) = 0;
-    virtual HRESULT OnLostDevice() = 0;
-    virtual HRESULT OnResetDevice() = 0;
 };
 
 HRESULT D3DXCreateLine(IDirect3DDevice9* pDevice, ID3DXLine** ppLine);

@@ -33,26 +33,7 @@ struct D3DXVECTOR3
         z += v.z;
         return *this;
     }
-    D3DXVECTOR3& operator-=(const D3DXVECTOR3& v)
-    {
-        x -= v.x;
-        y -= v.y;
-        z -= v.z;
-        return *this;
-    }
-    D3DXVECTOR3& operator*=(FLOAT s)
-    {
-        x *= s;
-        y *= s;
-        z *= s;
-        return *this;
-    }
 };
-
-inline D3DXVECTOR3 operator*(FLOAT s, const D3DXVECTOR3& v)
-{
-    return v * s;
-}
 
 struct D3DXVECTOR4
 {
@@ -90,7 +71,6 @@ struct D3DXMATRIX : D3DMATRIX
         _41 = f41, _42 = f42, _43 = f43, _44 = f44;
     }
 
-    FLOAT& operator()(UINT row, UINT col) { return m[row][col]; }
     FLOAT operator()(UINT row, UINT col) const { return m[row][col]; }
 
     // The row-vector product: transforming by (*this * m) applies this matrix first.

@@ -142,11 +142,6 @@ public:
         return hr;
     }
 
-    // The sprite keeps no resource a reset loses: its vertices are drawn from
-    // main memory.
-    HRESULT OnLostDevice() override { return S_OK; }
-    HRESULT OnResetDevice() override { return S_OK; }
-
 private:
     ~Sprite() override
     {

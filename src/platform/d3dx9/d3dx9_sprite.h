@@ -29,8 +29,6 @@ struct ID3DXSprite : IUnknown
     // Draws what the batch holds and closes it. The device state the drawing
     // changes is put back after every draw of the batch.
     virtual HRESULT End() = 0;
-    virtual HRESULT OnLostDevice() = 0;
-    virtual HRESULT OnResetDevice() = 0;
 };
 
 HRESULT D3DXCreateSprite(IDirect3DDevice9* pDevice, ID3DXSprite** ppSprite);
