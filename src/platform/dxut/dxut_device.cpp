@@ -240,6 +240,23 @@ void DXUTToggleSoftwareDevice()
         MakeDevice();
 }
 
+HRESULT DXUTToggleFullScreen()
+{
+    DXUTState& state = GetDXUTState();
+    if (!state.pDevice)
+        return E_FAIL;
+    const bool bToWindowed = state.settings.pp.Windowed == FALSE;
+    if (!bToWindowed) {
+        state.nWindowedWidth = state.settings.pp.BackBufferWidth;
+        state.nWindowedHeight = state.settings.pp.BackBufferHeight;
+    }
+    UINT nWidth = state.nWindowedWidth;
+    UINT nHeight = state.nWindowedHeight;
+    DXUTApplyWindowMode(bToWindowed, &nWidth, &nHeight);
+    DXUTResetDevice(nWidth, nHeight, bToWindowed);
+    return state.pDevice ? S_OK : DXUTERR_RESETTINGDEVICE;
+}
+
 const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc()
 {
     return &GetDXUTState().backBufferDesc;

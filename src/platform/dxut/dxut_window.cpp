@@ -1,6 +1,5 @@
 #include "platform/dxut/dxut_window.h"
 
-#include "platform/dxut/dxut_device.h"
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_shutdown.h"
 #include "platform/dxut/dxut_state.h"
@@ -189,23 +188,6 @@ void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenF
     state.bClipCursorWhenFullScreen = bClipCursorWhenFullScreen;
     if (state.pWindow && state.pDevice)
         ApplyCursorSettings(state.settings.pp.Windowed != FALSE);
-}
-
-HRESULT DXUTToggleFullScreen()
-{
-    DXUTState& state = GetDXUTState();
-    if (!state.pDevice)
-        return E_FAIL;
-    const bool bToWindowed = state.settings.pp.Windowed == FALSE;
-    if (!bToWindowed) {
-        state.nWindowedWidth = state.settings.pp.BackBufferWidth;
-        state.nWindowedHeight = state.settings.pp.BackBufferHeight;
-    }
-    UINT nWidth = state.nWindowedWidth;
-    UINT nHeight = state.nWindowedHeight;
-    DXUTApplyWindowMode(bToWindowed, &nWidth, &nHeight);
-    DXUTResetDevice(nWidth, nHeight, bToWindowed);
-    return state.pDevice ? S_OK : DXUTERR_RESETTINGDEVICE;
 }
 
 HWND DXUTGetHWND()
