@@ -1,14 +1,10 @@
 #include "platform/dxut/dxut_window.h"
 
 #include "platform/dxut/dxut_sdl_events.h"
-#include "platform/dxut/dxut_shutdown.h"
 #include "platform/dxut/dxut_state.h"
-#include "platform/dxut/dxut_stop_signals.h"
-#include "platform/win32/command_line.h"
 #include "platform/win32/sdl_window_handle.h"
 #include "platform/win32/wide_text.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -63,40 +59,7 @@ bool StartSdl()
     return true;
 }
 
-void ApplyOptions(bool bParseCommandLine)
-{
-    DXUTState& state = GetDXUTState();
-    if (bParseCommandLine) {
-        std::string error;
-        if (!DXUTParseOptions(GetCommandLineArguments(), &state.options, &error)) {
-            DXUTReportError(error, DXUT_EXIT_BAD_COMMAND_LINE);
-            return;
-        }
-    }
-    if (state.options.bHeadless || state.options.bNoErrorMsgBoxes)
-        SetMessageBoxesToStderr(true);
-    if (state.options.bHelp) {
-        std::fputs(DXUTOptionsHelpText(), stdout);
-        PostQuitMessage(0);
-    }
-}
-
 } // namespace
-
-HRESULT DXUTInit(bool bParseCommandLine, bool bHandleDefaultHotkeys, bool bShowMsgBoxOnError, bool bHandleAltEnter)
-{
-    DXUTState& state = GetDXUTState();
-    if (state.bInitCalled)
-        return S_OK;
-    state.bInitCalled = true;
-    state.bHandleDefaultHotkeys = bHandleDefaultHotkeys;
-    state.bShowMsgBoxOnError = bShowMsgBoxOnError;
-    state.bHandleAltEnter = bHandleAltEnter;
-    DXUTRegisterShutdownAtExit();
-    DXUTInstallStopSignalHandlers();
-    ApplyOptions(bParseCommandLine);
-    return IsQuitRequested() ? E_FAIL : S_OK;
-}
 
 HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
 {
