@@ -155,7 +155,10 @@ private:
     }
 
     // Groups the quads by texture, keeping the order in which the textures
-    // first appear and the order of the quads within each texture.
+    // first appear and the order of the quads within each texture. A batch
+    // holds few textures, so one pass per texture is cheap; unlike
+    // std::stable_sort, which takes a buffer from the heap on every call, the
+    // passes reuse the storage kept from the last batch.
     void SortByTexture()
     {
         std::vector<IDirect3DTexture9*>& order = m_TextureOrder;
@@ -163,11 +166,12 @@ private:
         for (const SpriteQuad& quad : m_Quads)
             if (std::find(order.begin(), order.end(), quad.pTexture) == order.end())
                 order.push_back(quad.pTexture);
-        auto rank = [&order](const SpriteQuad& quad) {
-            return std::find(order.begin(), order.end(), quad.pTexture) - order.begin();
-        };
-        std::stable_sort(m_Quads.begin(), m_Quads.end(),
-                         [&rank](const SpriteQuad& a, const SpriteQuad& b) { return rank(a) < rank(b); });
+        m_SortedQuads.clear();
+        for (IDirect3DTexture9* pTexture : order)
+            for (const SpriteQuad& quad : m_Quads)
+                if (quad.pTexture == pTexture)
+                    m_SortedQuads.push_back(quad);
+        m_Quads.swap(m_SortedQuads);
     }
 
     HRESULT DrawBatch()
@@ -225,6 +229,7 @@ private:
     std::vector<SpriteQuad> m_Quads;
     std::vector<SpriteVertex> m_Vertices;
     std::vector<IDirect3DTexture9*> m_TextureOrder;
+    std::vector<SpriteQuad> m_SortedQuads;
 };
 
 }  // namespace
