@@ -1,10 +1,11 @@
 // The program itself, run through the platform's entry, followed by a report of
-// its globals and of the memory the process holds, as key=value lines on
-// stdout. The exit hook runs only at process exit, after this `main` returns,
-// so the flock, the panel, the camera, the device and every resource of the
-// last frame are all still alive while the report is written. Two runs that
-// differ only in their number of frames differ in the memory figures by what
-// the extra frames kept.
+// its globals, its panel and camera, the heap calls of its frames and the
+// memory the process holds, as key=value lines on stdout (probe_report.h).
+// The exit hook runs only at process exit, after this `main` returns, so the
+// flock, the panel, the camera, the device and every resource of the last frame
+// are all still alive while the report is written. Two runs that differ only in
+// their number of frames differ in the memory figures by what the extra frames
+// kept.
 #include "app/DeviceCallbacks.h"
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
@@ -16,6 +17,7 @@
 #include "render/DebugOverlay.h"
 #include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
+#include "probe_report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,33 +26,6 @@
 #include <string>
 
 namespace {
-
-void Report(const char* szKey, int nValue)
-{
-    std::printf("%s=%d\n", szKey, nValue);
-}
-
-void Report(const char* szKey, bool bValue)
-{
-    std::printf("%s=%d\n", szKey, bValue ? 1 : 0);
-}
-
-void Report(const char* szKey, uint32_t nValue)
-{
-    std::printf("%s=%u\n", szKey, nValue);
-}
-
-// Nine significant digits give every float back bit for bit.
-void Report(const char* szKey, float fValue)
-{
-    std::printf("%s=%.9g\n", szKey, static_cast<double>(fValue));
-}
-
-void Report(const char* szKey, const D3DXVECTOR3& v)
-{
-    std::printf("%s=%.9g,%.9g,%.9g\n", szKey, static_cast<double>(v.x), static_cast<double>(v.y),
-                static_cast<double>(v.z));
-}
 
 // The memory held when the loop has ended, taken before the report writes
 // anything, so that stdout's own buffer is not counted.
@@ -117,6 +92,9 @@ int main(int argc, char** argv)
     const int nExitCode = RunWinMain(argc, argv);
     const MemoryHeld memory = MeasureMemoryHeld();
     ReportGlobals();
+    ReportPanel();
+    ReportCamera();
+    ReportFrameHeapCalls();
     ReportMemory(memory);
     std::fflush(stdout);
     return nExitCode;

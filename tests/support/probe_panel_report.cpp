@@ -1,0 +1,45 @@
+// The panel as the user left it: each control is looked up by ID in the range
+// the program's IDs take, so the probe carries no list of them and a control
+// missing or of the wrong kind shows as a missing or different key.
+#include "probe_report.h"
+
+#include "app/Panel.h"
+#include "flock/SteeringParams.h"
+#include "platform/win32/wide_text.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kLastControlId = 999;
+
+std::string KeyOf(const char* szKind, int nId)
+{
+    return std::string(szKind) + "." + std::to_string(nId);
+}
+
+void ReportControl(int nId)
+{
+    if (const CDXUTSlider* pSlider = g_HUD.GetSlider(nId))
+        Report(KeyOf("slider", nId).c_str(), pSlider->GetValue());
+    if (const CDXUTStatic* pStatic = g_HUD.GetStatic(nId))
+        Report(KeyOf("static", nId).c_str(), Utf8FromWide(pStatic->GetText()).c_str());
+    if (const CDXUTCheckBox* pCheckBox = g_HUD.GetCheckBox(nId))
+        Report(KeyOf("checkbox", nId).c_str(), pCheckBox->GetChecked());
+}
+
+}  // namespace
+
+void ReportPanel()
+{
+    for (int nId = 0; nId <= kLastControlId; ++nId)
+        ReportControl(nId);
+    Report("g_fSeparationWeight", g_fSeparationWeight);
+    Report("g_fAlignmentWeight", g_fAlignmentWeight);
+    Report("g_fCohesionWeight", g_fCohesionWeight);
+    Report("g_fGoalWeight", g_fGoalWeight);
+    Report("g_fWanderWeight", g_fWanderWeight);
+    Report("g_fMaxSpeed", g_fMaxSpeed);
+    Report("g_fMaxSpeedSq", g_fMaxSpeedSq);
+}
