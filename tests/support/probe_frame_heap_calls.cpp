@@ -1,11 +1,11 @@
 // Heap calls of whole frames. Every form of operator new and malloc, calloc and
-// realloc are replaced here for the probe's whole process; once the program has
-// presented kFramesBeforeCounting frames, each call is counted, on whatever
-// thread it happens (the flock's workers and the driver's own threads too).
-// The frame boundary is the framework's SDL_GL_SwapWindow at the end of every
-// frame, caught here on its way to SDL: the totals are taken at each present,
-// so the calls of the run's close and of the report after the last frame are
-// never counted.
+// realloc are replaced here for the probe's whole process; when the run asks
+// for it (probe_frame_heap_calls.h), each call is counted from the present of
+// frame kFramesBeforeHeapCounting on, on whatever thread it happens (the
+// flock's workers and the driver's own threads too). The frame boundary is the
+// framework's SDL_GL_SwapWindow at the end of every frame, caught here on its
+// way to SDL: the totals are taken at each present, so the calls of the run's
+// close and of the report after the last frame are never counted.
 //
 // Mesa's llvmpipe allocates inside its own libraries, its LLVM JIT and the
 // driver, in frames and on threads of its own. A call whose stack passes through
@@ -15,6 +15,8 @@
 //
 // AddressSanitizer replaces the same functions, so a sanitized probe counts
 // nothing and says so (heap.counting=0).
+#include "probe_frame_heap_calls.h"
+
 #include "probe_report.h"
 
 #include <SDL.h>
@@ -52,10 +54,8 @@ void* __libc_realloc(void* p, size_t nBytes);
 
 namespace {
 
-// Start-up allocates (the per-instance arrays at the first frame move, the
-// font's glyphs at their first drawing): by this frame all of it is done.
-constexpr int kFramesBeforeCounting = 20;
-
+// Set before the program starts, read only after.
+bool s_bCountingAsked = false;
 std::atomic<int> s_nFramesPresented{0};
 std::atomic<bool> s_bCounting{false};
 // Frames presented from the start of counting to the last present, and the
@@ -194,7 +194,8 @@ std::string DescribeStack(const KeptStack& kept)
         {
             int nStatus = 0;
             char* szDemangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &nStatus);
-            std::snprintf(szFrame, sizeof(szFrame), "%s(%s+0x%tx)", szModule, nStatus == 0 ? szDemangled : info.dli_sname,
+            std::snprintf(szFrame, sizeof(szFrame), "%s(%s+0x%tx)", szModule,
+                          nStatus == 0 ? szDemangled : info.dli_sname,
                           static_cast<const char*>(kept.apFrames[i]) - static_cast<const char*>(info.dli_saddr));
             std::free(szDemangled);
         }
@@ -219,8 +220,7 @@ void ReportKeptStacks(int nLastPresent)
         if (!kept.bWritten.load(std::memory_order_acquire) || kept.nFramesPresented >= nLastPresent)
             continue;
         const std::string key = "heap.ours.stack." + std::to_string(nReported++);
-        const std::string value =
-            "frame " + std::to_string(kept.nFramesPresented + 1) + ": " + DescribeStack(kept);
+        const std::string value = "frame " + std::to_string(kept.nFramesPresented + 1) + ": " + DescribeStack(kept);
         Report(key.c_str(), value.c_str());
     }
 }
@@ -232,9 +232,8 @@ void* AllocateOrThrow(size_t nBytes, size_t nAlignment = 0)
     nBytes = std::max<size_t>(nBytes, 1);
     for (;;)
     {
-        void* p = nAlignment == 0
-                      ? __libc_malloc(nBytes)
-                      : std::aligned_alloc(nAlignment, (nBytes + nAlignment - 1) / nAlignment * nAlignment);
+        void* p = nAlignment == 0 ? __libc_malloc(nBytes)
+                                  : std::aligned_alloc(nAlignment, (nBytes + nAlignment - 1) / nAlignment * nAlignment);
         if (p)
             return p;
         const std::new_handler handler = std::get_new_handler();
@@ -258,27 +257,39 @@ void* AllocateOrNull(size_t nBytes, size_t nAlignment = 0) noexcept
 
 #else
 
-void StartCounting() {}
-long OurHeapCalls() { return 0; }
-long DriverHeapCalls() { return 0; }
-void ReportKeptStacks(int) {}
+void StartCounting()
+{
+}
+long OurHeapCalls()
+{
+    return 0;
+}
+long DriverHeapCalls()
+{
+    return 0;
+}
+void ReportKeptStacks(int)
+{
+}
 
 #endif
 
 // At every present: the frames that precede counting, or the totals so far.
 void OnFramePresented()
 {
+    if (!s_bCountingAsked)
+        return;
     const int nPresented = s_nFramesPresented.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (nPresented == kFramesBeforeCounting)
+    if (nPresented == kFramesBeforeHeapCounting)
     {
         StartCounting();
         return;
     }
-    if (nPresented < kFramesBeforeCounting)
+    if (nPresented < kFramesBeforeHeapCounting)
         return;
     s_nOursAtLastPresent.store(OurHeapCalls(), std::memory_order_relaxed);
     s_nDriverAtLastPresent.store(DriverHeapCalls(), std::memory_order_relaxed);
-    s_nCountedFrames.store(nPresented - kFramesBeforeCounting, std::memory_order_relaxed);
+    s_nCountedFrames.store(nPresented - kFramesBeforeHeapCounting, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -292,15 +303,29 @@ void SDL_GL_SwapWindow(SDL_Window* pWindow)
     OnFramePresented();
 }
 
+void TakeCountFrameHeapCallsOption(int* pArgc, char** argv)
+{
+    int nKept = 0;
+    for (int i = 0; i < *pArgc; ++i)
+    {
+        if (std::strcmp(argv[i], kCountFrameHeapCallsOption) == 0)
+            s_bCountingAsked = true;
+        else
+            argv[nKept++] = argv[i];
+    }
+    *pArgc = nKept;
+    argv[nKept] = nullptr;
+}
+
 void ReportFrameHeapCalls()
 {
     s_bCounting.store(false, std::memory_order_relaxed);
     const int nCountedFrames = s_nCountedFrames.load(std::memory_order_relaxed);
-    Report("heap.counting", VELORAN_PROBE_COUNTS_HEAP != 0);
+    Report("heap.counting", s_bCountingAsked && VELORAN_PROBE_COUNTS_HEAP != 0);
     Report("heap.countedFrames", nCountedFrames);
     Report("heap.ours", s_nOursAtLastPresent.load(std::memory_order_relaxed));
     Report("heap.driver", s_nDriverAtLastPresent.load(std::memory_order_relaxed));
-    ReportKeptStacks(kFramesBeforeCounting + nCountedFrames);
+    ReportKeptStacks(kFramesBeforeHeapCounting + nCountedFrames);
 }
 
 #if VELORAN_PROBE_COUNTS_HEAP

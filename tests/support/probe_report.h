@@ -23,7 +23,3 @@ void ReportPanel();
 // What the camera shows beyond its eye: the point it looks at and the aspect
 // ratio of its projection.
 void ReportCamera();
-
-// The heap calls of the frames presented after the first ones
-// (probe_frame_heap_calls.cpp).
-void ReportFrameHeapCalls();

@@ -17,6 +17,7 @@
 #include "render/DebugOverlay.h"
 #include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
+#include "probe_frame_heap_calls.h"
 #include "probe_report.h"
 
 #include <cstdio>
@@ -89,6 +90,7 @@ void ReportGlobals()
 
 int main(int argc, char** argv)
 {
+    TakeCountFrameHeapCallsOption(&argc, argv);
     const int nExitCode = RunWinMain(argc, argv);
     const MemoryHeld memory = MeasureMemoryHeld();
     ReportGlobals();
