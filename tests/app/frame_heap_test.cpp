@@ -1,0 +1,88 @@
+// A whole frame allocates nothing: once start-up is done, frame move and frame
+// render, the flock's workers included, make no heap call in any drawing mode.
+// Asked to, the probe counts every operator new, malloc, calloc and realloc from
+// its twentieth present to its last, and tells the program's calls from those of
+// the GL driver (llvmpipe allocates in its own libraries and threads, which is
+// not ours) by their call stacks; it reports the stacks of the program's.
+#include "app_runner.h"
+#include "probe_frame_heap_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 60;
+
+struct FrameHeapCase
+{
+    const char* szName;
+    std::string settings;
+    std::string arguments;  // after the fixed frames; input before frame 20 sets the mode
+};
+
+void PrintTo(const FrameHeapCase& heapCase, std::ostream* pStream)
+{
+    *pStream << heapCase.szName;
+}
+
+// The stacks the probe kept of the program's heap calls, one per line.
+std::string OurStacks(const AppRun& run)
+{
+    std::string text;
+    for (const auto& [key, value] : run.globals)
+    {
+        if (key.rfind("heap.ours.stack.", 0) == 0)
+            text += value + "\n";
+    }
+    return text;
+}
+
+class FrameHeap : public testing::TestWithParam<FrameHeapCase>
+{
+};
+
+TEST_P(FrameHeap, NoHeapCallOfOursAfterStartUp)
+{
+    const FrameHeapCase& heapCase = GetParam();
+    const AppRun run =
+        RunVeloran({.settings = heapCase.settings,
+                    .arguments = FixedFrames(kFrames) + " " + kCountFrameHeapCallsOption + " " + heapCase.arguments});
+
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (run.Int("heap.counting") == 0)
+        GTEST_SKIP() << "AddressSanitizer's allocator takes the place of the probe's counting";
+    ASSERT_EQ(run.Int("heap.countedFrames"), kFrames - kFramesBeforeHeapCounting);
+    RecordProperty("driverHeapCalls", run.globals.at("heap.driver"));
+    EXPECT_EQ(run.Int("heap.ours"), 0) << "heap calls of ours in " << kFrames - kFramesBeforeHeapCounting
+                                       << " frames (the GL driver made " << run.globals.at("heap.driver")
+                                       << "); the first of them, innermost frame first:\n"
+                                       << OurStacks(run);
+}
+
+const std::string kFlock = SettingsFor(200);
+
+const FrameHeapCase kFrameHeapCases[] = {
+    {"Instanced", kFlock, ""},
+    {"PerAgent", kFlock, "-forcevsversion:2"},
+    // Debug lines, circles, wander targets and the goal's sphere.
+    {"EveryDebugDrawing", kFlock, "-input:2=click:902:94,3=click:902:124,4=click:902:154,5=click:902:184"},
+    {"AgentsOff", kFlock, "-input:2=click:902:64"},
+    {"TopDownWithoutHelp", kFlock, "-input:2=C,3=F1"},
+    {"StatsOff", kFlock, "-input:2=F4"},
+    // A paused frame fills the instance records on the workers without a step.
+    {"Paused", kFlock, "-input:2=PAUSE"},
+    // The camera moved and turned while the frames are counted.
+    {"CameraMovingAndTurning", kFlock, "-input:2=down:UP,25=rdown:300:400,30=move:350:420,40=rup:350:420"},
+    {"LargeFlockOnFourWorkers", SettingsFor(4000) + "Threads 4\n", ""},
+    {"LargeFlockOnTheMainThread", SettingsFor(4000) + "Threads 1\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases),
+                         [](const testing::TestParamInfo<FrameHeapCase>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The panel end to end: clicks at client pixels go through the framework's
+// message path to the dialog, which moves a slider or flips a check box; the
+// panel's callback then stores the tunable or flag and rewrites the label (the
+// static one ID above the slider). The probe reports every control by ID.
+#include "app_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The dialog sits at x = 1024 - 300 = 724, y = 0 of the 1024 x 768 back buffer.
+// Slider n (from 0) lies at dialog x 35..285 and y 204 + 30 n, 22 high; a press
+// beside the thumb puts the thumb's centre under the mouse, and the thumb's
+// centre travels 238 pixels from dialog x 41, so x = 41 + value * 238 / range.
+// Check boxes lie at dialog x 170, y 84 (Draw Debugging), 114 and 144.
+constexpr const char* kClickGoalWeightAt7 = "click:782:365";    // dialog x 58: 17 * 100 / 238 -> 7
+constexpr const char* kClickMaxSpeedLeftEnd = "click:759:425";  // left of the track: the minimum
+constexpr const char* kClickSeparationAt500 = "click:884:245";  // dialog x 160: 119 * 1000 / 238
+constexpr const char* kClickSeparationAt29 = "click:772:245";   // dialog x 48, left of the thumb at 60
+constexpr const char* kClickDrawDebugging = "click:902:94";
+constexpr const char* kClickDrawCircles = "click:902:124";
+constexpr const char* kClickDrawWandering = "click:902:154";
+
+using Texts = std::vector<std::pair<std::string, std::string>>;
+using Floats = std::vector<std::pair<std::string, float>>;
+
+struct PanelCase
+{
+    const char* szName;
+    std::string input;  // -input script, empty for none
+    Texts texts;        // reported exactly as written
+    Floats floats;      // reported floats, compared bit for bit
+};
+
+void PrintTo(const PanelCase& panelCase, std::ostream* pStream)
+{
+    *pStream << panelCase.szName;
+}
+
+class PanelRun : public testing::TestWithParam<PanelCase>
+{
+};
+
+TEST_P(PanelRun, EndsAsTheClicksLeftIt)
+{
+    const PanelCase& panelCase = GetParam();
+    const std::string input = panelCase.input.empty() ? "" : " -input:" + panelCase.input;
+    const AppRun run = RunVeloran({.settings = SettingsFor(50), .arguments = FixedFrames(5) + input});
+
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const auto& [key, value] : panelCase.texts)
+    {
+        ASSERT_TRUE(run.Has(key)) << key << " was not reported:\n" << run.out;
+        EXPECT_EQ(run.globals.at(key), value) << key;
+    }
+    for (const auto& [key, fValue] : panelCase.floats)
+        EXPECT_EQ(run.Float(key), fValue) << key;
+}
+
+const PanelCase kPanelCases[] = {
+    {"StartsWithTheDefaults",
+     "",
+     {{"slider.200", "50"},  {"static.201", "View Distance: 50"},
+      {"slider.202", "60"},  {"static.203", "Separation Distance: 60"},
+      {"slider.204", "788"}, {"static.205", "Separation weight: 788"},
+      {"slider.206", "12"},  {"static.207", "Alignment weight: 12"},
+      {"slider.208", "5"},   {"static.209", "Cohesion weight: 5"},
+      {"slider.210", "50"},  {"static.211", "Goal weight: 50"},
+      {"slider.214", "10"},  {"static.215", "Wander weight: 10"},
+      {"slider.216", "50"},  {"static.217", "Max Speed: 50"},
+      {"checkbox.11", "1"},  {"checkbox.12", "0"},
+      {"checkbox.13", "0"},  {"checkbox.14", "0"},
+      {"checkbox.15", "0"}},
+     {{"g_fGoalWeight", 5.0f}, {"g_fMaxSpeed", 50.0f}, {"g_fMaxSpeedSq", 2500.0f}}},
+    // The slider shows tenths of the goal weight.
+    {"GoalWeightSevenIsSevenTenths",
+     std::string("2=") + kClickGoalWeightAt7,
+     {{"slider.210", "7"}, {"static.211", "Goal weight: 7"}},
+     {{"g_fGoalWeight", 7 * 0.1f}}},
+    {"MaxSpeedAtItsMinimum",
+     std::string("2=") + kClickMaxSpeedLeftEnd,
+     {{"slider.216", "1"}, {"static.217", "Max Speed: 1"}},
+     {{"g_fMaxSpeed", 1.0f}, {"g_fMaxSpeedSq", 1.0f}}},
+    // The view distance follows the separation distance up: slider, label,
+    // value and square.
+    {"SeparationPastViewDragsViewAlong",
+     std::string("2=") + kClickSeparationAt500,
+     {{"slider.202", "500"},
+      {"static.203", "Separation Distance: 500"},
+      {"slider.200", "500"},
+      {"static.201", "View Distance: 500"}},
+     {{"g_fSeparationDistance", 500.0f},
+      {"g_fSeparationDistanceSq", 250000.0f},
+      {"g_fViewDistance", 500.0f},
+      {"g_fViewDistanceSq", 250000.0f}}},
+    {"SeparationBelowViewLeavesView",
+     std::string("2=") + kClickSeparationAt29,
+     {{"slider.202", "29"},
+      {"static.203", "Separation Distance: 29"},
+      {"slider.200", "50"},
+      {"static.201", "View Distance: 50"}},
+     {{"g_fSeparationDistance", 29.0f},
+      {"g_fSeparationDistanceSq", 841.0f},
+      {"g_fViewDistance", 50.0f},
+      {"g_fViewDistanceSq", 2500.0f}}},
+    {"DrawDebuggingOn",
+     std::string("2=") + kClickDrawDebugging,
+     {{"checkbox.12", "1"}, {"g_bDrawDebugging", "1"}, {"g_bDrawCircles", "0"}, {"g_bDrawWandering", "0"}},
+     {}},
+    {"DrawCirclesOn",
+     std::string("2=") + kClickDrawCircles,
+     {{"checkbox.13", "1"}, {"g_bDrawCircles", "1"}, {"g_bDrawDebugging", "0"}, {"g_bDrawWandering", "0"}},
+     {}},
+    {"DrawWanderingOn",
+     std::string("2=") + kClickDrawWandering,
+     {{"checkbox.14", "1"}, {"g_bDrawWandering", "1"}, {"g_bDrawDebugging", "0"}, {"g_bDrawCircles", "0"}},
+     {}},
+    {"DrawDebuggingOnAndOff",
+     std::string("2=") + kClickDrawDebugging + ",3=" + kClickDrawDebugging,
+     {{"checkbox.12", "0"}, {"g_bDrawDebugging", "0"}},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PanelRun, testing::ValuesIn(kPanelCases),
+                         [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.szName); });
+
+}  // namespace
