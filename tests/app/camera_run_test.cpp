@@ -74,7 +74,7 @@ TEST_P(CameraRun, EndsAsTheInputLeftIt)
         // Both modes start looking at the origin; the eye does not move here.
         const Vector vStart = run.Int("g_bAngledCamera") ? kAngledStart : kTopDownStart;
         EXPECT_EQ(vEye, vStart);
-        const float fTurn = AngleBetween(Direction(vEye, run.Vector("lookAt")), Direction(vStart, {0, 0, 0}));
+        const float fTurn = AngleBetween(run.Vector("viewDirection"), Direction(vStart, {0, 0, 0}));
         if (*cameraCase.turned)
             EXPECT_GT(fTurn, 0.3f) << "the drag turns the view";
         else

@@ -25,8 +25,9 @@ void ReportControl(int nId)
         Report(KeyOf("slider", nId).c_str(), pSlider->GetValue());
     if (const CDXUTStatic* pStatic = g_HUD.GetStatic(nId))
         Report(KeyOf("static", nId).c_str(), Utf8FromWide(pStatic->GetText()).c_str());
-    if (const CDXUTCheckBox* pCheckBox = g_HUD.GetCheckBox(nId))
-        Report(KeyOf("checkbox", nId).c_str(), pCheckBox->GetChecked());
+    // The dialog's kind tells the control's class.
+    if (const CDXUTControl* pControl = g_HUD.GetControl(nId, DXUT_CONTROL_CHECKBOX))
+        Report(KeyOf("checkbox", nId).c_str(), static_cast<const CDXUTCheckBox*>(pControl)->GetChecked());
 }
 
 }  // namespace

@@ -20,6 +20,6 @@ void Report(const char* szKey, const char* szValue);
 // (slider.ID, static.ID, checkbox.ID), and the tunables the sliders set.
 void ReportPanel();
 
-// What the camera shows beyond its eye: the point it looks at and the aspect
-// ratio of its projection.
+// What the camera shows beyond its eye: the direction it looks in and the
+// aspect ratio of its projection.
 void ReportCamera();
