@@ -22,8 +22,9 @@ using Clock = std::chrono::steady_clock;
 // Half a million agents stepped on the program's own thread: a frame of about
 // a second and a half, a start-up of a few tenths.
 constexpr const char* kLongFrameSettings = "NumAgents 500000\nGroupSize 10\nThreads 1\n";
-// From the handlers' installation past the rest of the start-up (the device
-// and the media, a few tenths of a second), into a frame.
+// From the device's creation past the media (a few tenths of a second) into a
+// frame. The flock's build before it can take far longer on a loaded machine,
+// so the wait starts only once the device exists.
 constexpr auto kIntoAFrame = std::chrono::milliseconds(1000);
 // A run the signal does not end runs on to this frame and exits with 0.
 constexpr const char* kLastFrame = "-quitafterframe:20";
@@ -74,6 +75,35 @@ pid_t WaitUntilItCatches(const ChildProcess& program, int nSignal)
     return 0;
 }
 
+// Whether the process runs a thread of the software rasteriser, which the
+// device's OpenGL context starts.
+bool HasRasterizerThread(pid_t pid)
+{
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Waits until the program has made its device; false if that does not happen
+// within the time limit.
+bool WaitUntilItHasADevice(pid_t pid)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline)
+    {
+        if (HasRasterizerThread(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 class StopSignal : public ::testing::TestWithParam<int>
 {
 protected:
@@ -87,12 +117,13 @@ protected:
 
     void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
 
-    // The program's pid once it is inside a frame.
+    // The program's pid once it is inside a frame; 0 when it never gets there.
     pid_t IntoALongFrame(const ChildProcess& program)
     {
         const pid_t pid = WaitUntilItCatches(program, GetParam());
-        if (pid != 0)
-            std::this_thread::sleep_for(kIntoAFrame);
+        if (pid == 0 || !WaitUntilItHasADevice(pid))
+            return 0;
+        std::this_thread::sleep_for(kIntoAFrame);
         return pid;
     }
 
@@ -109,7 +140,7 @@ TEST_P(StopSignal, OneEndsTheRunAfterThatFrameNormally)
 {
     ChildProcess program(Command(), m_Limits);
     const pid_t pid = IntoALongFrame(program);
-    ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
+    ASSERT_NE(pid, 0) << "the program never caught " << strsignal(GetParam()) << " or never made its device";
     kill(pid, GetParam());
 
     const ChildRun result = program.Wait();
@@ -123,7 +154,7 @@ TEST_P(StopSignal, SecondEndsTheRunAtOnce)
 {
     ChildProcess program(Command(), m_Limits);
     const pid_t pid = IntoALongFrame(program);
-    ASSERT_NE(pid, 0) << "the program never installed its handler of " << strsignal(GetParam());
+    ASSERT_NE(pid, 0) << "the program never caught " << strsignal(GetParam()) << " or never made its device";
     kill(pid, GetParam());
     WaitUntilDelivered(pid, GetParam());
     kill(pid, GetParam());
