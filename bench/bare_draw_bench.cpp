@@ -79,17 +79,15 @@ struct InstancedScene
         if (FAILED(D3D9GLCreateDevice(desc, &pDevice)))
             return false;
         AgentResources& r = resources;
-        return SUCCEEDED(pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl))
-               && SUCCEEDED(LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements,
-                                     &r.pMeshVB, &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices,
-                                     &r.dwNumMeshIndices))
-               && SUCCEEDED(CreateInstanceBuffer(pDevice, nAgents, &r.pInstanceVB))
-               && SUCCEEDED(LoadAgentEffect(pDevice, DataPath("Shaders/Instancing.fx").c_str(), &r.pEffect))
-               && SUCCEEDED(LoadAgentTexture(pDevice, DataPath("Models/missile1-color.dds").c_str(),
-                                             &r.pMeshTexture))
-               && SUCCEEDED(LoadAgentTexture(pDevice, DataPath("Models/missile1-normal.dds").c_str(),
-                                             &r.pMeshBumpTexture))
-               && SUCCEEDED(SetAgentAmbient(r.pEffect)) && BuildInstances(nAgents);
+        return SUCCEEDED(pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl)) &&
+               SUCCEEDED(LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements, &r.pMeshVB,
+                                  &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices, &r.dwNumMeshIndices)) &&
+               SUCCEEDED(CreateInstanceBuffer(pDevice, nAgents, &r.pInstanceVB)) &&
+               SUCCEEDED(LoadAgentEffect(pDevice, DataPath("Shaders/Instancing.fx").c_str(), &r.pEffect)) &&
+               SUCCEEDED(LoadAgentTexture(pDevice, DataPath("Models/missile1-color.dds").c_str(), &r.pMeshTexture)) &&
+               SUCCEEDED(
+                   LoadAgentTexture(pDevice, DataPath("Models/missile1-normal.dds").c_str(), &r.pMeshBumpTexture)) &&
+               SUCCEEDED(SetAgentAmbient(r.pEffect)) && BuildInstances(nAgents);
     }
 
     // The world matrices and colours of a freshly built flock, as the frame move makes them.
@@ -146,12 +144,16 @@ void BareInstancedDraw(benchmark::State& state)
     scene.SetCamera();
     for (auto _ : state)
         scene.Draw();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(scene.dwFaces) * static_cast<double>(scene.matrices.size());
 }
 
 }  // namespace
 
-BENCHMARK(BareInstancedDraw)->ArgName("agents")->Arg(1000)->Arg(10000)->UseRealTime()->MinTime(0.5)
+BENCHMARK(BareInstancedDraw)
+    ->ArgName("agents")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->MinTime(0.5)
     ->Unit(benchmark::kMillisecond);

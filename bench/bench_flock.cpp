@@ -60,8 +60,8 @@ void SweepWorkers(benchmark::internal::Benchmark* pBenchmark, const std::vector<
 void ReportSteps(benchmark::State& state, size_t nAgents, int nWorkers)
 {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * nAgents));
-    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["workers"] = nWorkers;
     state.counters["cores"] = WorkerPool::HardwareThreads();
 }

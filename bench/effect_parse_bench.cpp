@@ -43,9 +43,8 @@ void ParseEffect(benchmark::State& state)
         }
         benchmark::DoNotOptimize(effect.parameters.data());
     }
-    state.counters["per_parameter"] =
-        benchmark::Counter(static_cast<double>(nParameters), benchmark::Counter::kIsIterationInvariantRate
-                                                                 | benchmark::Counter::kInvert);
+    state.counters["per_parameter"] = benchmark::Counter(
+        static_cast<double>(nParameters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -66,9 +65,8 @@ void BuildVertexSource(benchmark::State& state)
         const std::string source = BuildStageSource(effect, vertex);
         benchmark::DoNotOptimize(source.data());
     }
-    state.counters["per_parameter"] =
-        benchmark::Counter(static_cast<double>(nParameters), benchmark::Counter::kIsIterationInvariantRate
-                                                                 | benchmark::Counter::kInvert);
+    state.counters["per_parameter"] = benchmark::Counter(
+        static_cast<double>(nParameters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void ParameterCounts(benchmark::internal::Benchmark* pBenchmark)

@@ -61,8 +61,20 @@ void SoaBaselineStep(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Walk)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Step)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); })->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SoaBaselineStep)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Walk)
+    ->ArgName("agents")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Step)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); }) -> Unit(benchmark::kMillisecond)
+    -> UseRealTime();
+BENCHMARK(SoaBaselineStep)
+    ->ArgName("agents")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -62,7 +62,13 @@ void Memcpy(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(FrameMove)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); })->Unit(benchmark::kMillisecond)
+BENCHMARK(FrameMove)->Apply([](auto* b) { SweepWorkers(b, kAgentCounts); }) -> Unit(benchmark::kMillisecond)
+    -> UseRealTime();
+BENCHMARK(Memcpy)
+    ->ArgName("agents")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Memcpy)->ArgName("agents")->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -65,9 +65,12 @@ void SoaFlock::Step(float dt)
             const float tl = std::sqrt(tx * tx + ty * ty + tz * tz);
             if (tl > 0)
                 tx = tx / tl * g_fMaxSpeed, ty = ty / tl * g_fMaxSpeed, tz = tz / tl * g_fMaxSpeed;
-            fx = sx * g_fSeparationWeight + (tx - m_hx[i]) * g_fCohesionWeight + (ax * inv - m_hx[i]) * g_fAlignmentWeight;
-            fy = sy * g_fSeparationWeight + (ty - m_hy[i]) * g_fCohesionWeight + (ay * inv - m_hy[i]) * g_fAlignmentWeight;
-            fz = sz * g_fSeparationWeight + (tz - m_hz[i]) * g_fCohesionWeight + (az * inv - m_hz[i]) * g_fAlignmentWeight;
+            fx = sx * g_fSeparationWeight + (tx - m_hx[i]) * g_fCohesionWeight +
+                 (ax * inv - m_hx[i]) * g_fAlignmentWeight;
+            fy = sy * g_fSeparationWeight + (ty - m_hy[i]) * g_fCohesionWeight +
+                 (ay * inv - m_hy[i]) * g_fAlignmentWeight;
+            fz = sz * g_fSeparationWeight + (tz - m_hz[i]) * g_fCohesionWeight +
+                 (az * inv - m_hz[i]) * g_fAlignmentWeight;
         }
 
         float wz = m_wz[i] + RandomFloat(0, 2) - 1, wy = m_wy[i] + RandomFloat(0, 2) - 1;

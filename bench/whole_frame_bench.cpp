@@ -20,8 +20,8 @@ constexpr int kWarmUpFrames = 5;
 // A folder with the media and a settings file for the flock.
 fs::path PrepareFolder(int nAgents)
 {
-    const fs::path folder = fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_"
-                                                         + std::to_string(nAgents));
+    const fs::path folder =
+        fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_" + std::to_string(nAgents));
     fs::create_directories(folder);
     if (!fs::exists(folder / "Data"))
         fs::create_directory_symlink(VELORAN_DATA_DIR, folder / "Data");
@@ -32,10 +32,10 @@ fs::path PrepareFolder(int nAgents)
 // Seconds of one run of nFrames frames, or a negative number when it failed.
 double RunSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
 {
-    const std::string command = "cd " + folder.string() + " && env -u DISPLAY " VELORAN_PROGRAM_PATH
-                                " -headless -noerrormsgboxes -constantframetime:0.016 -quitafterframe:"
-                                + std::to_string(nFrames) + (bPerAgent ? " -forcevsversion:2" : "")
-                                + " >/dev/null 2>&1";
+    const std::string command = "cd " + folder.string() +
+                                " && env -u DISPLAY " VELORAN_PROGRAM_PATH
+                                " -headless -noerrormsgboxes -constantframetime:0.016 -quitafterframe:" +
+                                std::to_string(nFrames) + (bPerAgent ? " -forcevsversion:2" : "") + " >/dev/null 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int nStatus = std::system(command.c_str());
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

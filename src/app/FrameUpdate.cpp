@@ -70,10 +70,13 @@ D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
     const Vector3& p = entity.m_vPosition;
     const Vector3 vSide = h.Cross(Vector3(0.0f, 1.0f, 0.0f)).Normalized();
     const Vector3 vUp = vSide.Cross(h);
+    // One row of the matrix a line.
+    // clang-format off
     return D3DXMATRIX(h.x, h.y, h.z, 0.0f,
                       vUp.x, vUp.y, vUp.z, 0.0f,
                       vSide.x, vSide.y, vSide.z, 0.0f,
                       p.x, p.y, p.z, 1.0f);
+    // clang-format on
 }
 
 void FreeInstanceArrays()

@@ -1,13 +1,13 @@
 // Veloran: a flock of agents in a tree of groups, steered live.
-#include "app/FrameUpdate.h"
-#include "app/Startup.h"
 #include "app/DeviceCallbacks.h"
 #include "app/FrameRender.h"
+#include "app/FrameUpdate.h"
+#include "app/Startup.h"
 
 namespace {
 constexpr int kBackBufferWidth = 1024;
 constexpr int kBackBufferHeight = 768;
-}
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

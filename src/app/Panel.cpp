@@ -54,8 +54,8 @@ struct SliderSpec
 
 const SliderSpec kSliders[] = {
     {IDC_VIEW_DISTANCE, 0, 1000, L"View Distance: %i", &g_fViewDistance, &g_fViewDistanceSq, 1, nullptr},
-    {IDC_SEPARATION_DISTANCE, 0, 1000, L"Separation Distance: %i", &g_fSeparationDistance, &g_fSeparationDistanceSq,
-     1, RaiseViewDistanceToSeparation},
+    {IDC_SEPARATION_DISTANCE, 0, 1000, L"Separation Distance: %i", &g_fSeparationDistance, &g_fSeparationDistanceSq, 1,
+     RaiseViewDistanceToSeparation},
     {IDC_SEPARATION_WEIGHT, 0, 10000, L"Separation weight: %i", &g_fSeparationWeight, nullptr, 1, nullptr},
     {IDC_ALIGNMENT_WEIGHT, 0, 100, L"Alignment weight: %i", &g_fAlignmentWeight, nullptr, 1, nullptr},
     {IDC_COHESION_WEIGHT, 0, 100, L"Cohesion weight: %i", &g_fCohesionWeight, nullptr, 1, nullptr},

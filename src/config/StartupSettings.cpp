@@ -22,7 +22,7 @@ std::string ReadStartupSettings(const SettingsFile& file, StartupSettings* pSett
     if (pSettings->nThreads > kMaxThreads)
         return "Must specify at most " + std::to_string(kMaxThreads) + " threads in the Settings INI file. Must exit";
     if (pSettings->nGroupSize < kMinGroupSize)
-        return "Must specify a group size of at least " + std::to_string(kMinGroupSize)
-               + " in the Settings INI file. Must exit";
+        return "Must specify a group size of at least " + std::to_string(kMinGroupSize) +
+               " in the Settings INI file. Must exit";
     return {};
 }

@@ -53,5 +53,5 @@ public:
     Vector3 m_vHeading;  // of unit length once the body has taken its first step
     Vector3 m_vSteeringForce;
     Vector3 m_vWanderTarget;  // relative to the wander sphere's centre
-    float m_fSpeed;  // cruise speed: every step starts from heading times this
+    float m_fSpeed;           // cruise speed: every step starts from heading times this
 };

@@ -94,8 +94,8 @@ void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
             continue;
 
         const uint32_t nList = static_cast<uint32_t>(m_Lists.size());
-        SiblingList list{done.pGroup,       JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow,
-                         kNotPlaced, ListKind::Agents};
+        SiblingList list{done.pGroup,     JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow, kNotPlaced,
+                         ListKind::Agents};
         if (done.nGroupChildren != 0)
         {
             list.kind = done.nGroupChildren == done.childPreorders.size() ? ListKind::Groups : ListKind::Mixed;
@@ -157,8 +157,8 @@ bool FlockStepper::PlaceAgentLists()
             return false;
         SiblingList& list = m_Lists[found->second];
         const FlockEntityList& agents = list.pParent->m_Children;
-        if (list.nFirstAgent != kNotPlaced || agents.size() > g_Agents.size() - nAgent
-            || !std::equal(agents.begin(), agents.end(), g_Agents.begin() + static_cast<std::ptrdiff_t>(nAgent)))
+        if (list.nFirstAgent != kNotPlaced || agents.size() > g_Agents.size() - nAgent ||
+            !std::equal(agents.begin(), agents.end(), g_Agents.begin() + static_cast<std::ptrdiff_t>(nAgent)))
             return false;
         list.nFirstAgent = static_cast<uint32_t>(nAgent);
         nAgent += agents.size();
@@ -225,7 +225,7 @@ void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_
     {
         crt_srand(m_ChildJumps[list.nFirstChildJump + i].Apply(nStartState));
         FlockGroup* pGroup = list.kind == ListKind::Groups ? static_cast<FlockGroup*>(children[i])
-                                                            : dynamic_cast<FlockGroup*>(children[i]);
+                                                           : dynamic_cast<FlockGroup*>(children[i]);
         if (!pGroup)
         {
             children[i]->Update(fElapsedTime, pParent, &children);

@@ -147,9 +147,9 @@ private:
     BlockList::const_iterator FirstBlockAfter(const void* p) const
     {
         const uintptr_t nAddress = reinterpret_cast<uintptr_t>(p);
-        return std::upper_bound(m_BlocksByAddress.begin(), m_BlocksByAddress.end(), nAddress,
-                                [](uintptr_t n, const unsigned char* pBlock)
-                                { return n < reinterpret_cast<uintptr_t>(pBlock); });
+        return std::upper_bound(
+            m_BlocksByAddress.begin(), m_BlocksByAddress.end(), nAddress,
+            [](uintptr_t n, const unsigned char* pBlock) { return n < reinterpret_cast<uintptr_t>(pBlock); });
     }
 
     static constexpr size_t kReleaseMarkBytes = 8;

@@ -20,12 +20,12 @@ public:
     // index is opaque black.
     D3DXCOLOR ColorFromIndex(UINT nIndex) const;
 
-    void DrawPolyline(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pPoints,
-                      INT nCount, const D3DXCOLOR* pColor, bool bArrowHead);
+    void DrawPolyline(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pPoints, INT nCount,
+                      const D3DXCOLOR* pColor, bool bArrowHead);
     void DrawLine(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo,
                   UINT nColorIndex, bool bArrowHead);
-    void DrawSphere(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pCenter,
-                    float fRadius, UINT nColorIndex);
+    void DrawSphere(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const D3DXVECTOR3* pCenter, float fRadius,
+                    UINT nColorIndex);
 
     // Releases the line object; called on every device loss.
     void ReleaseDeviceObjects();

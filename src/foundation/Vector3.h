@@ -46,10 +46,7 @@ struct Vector3
         return Vector3(v.x, v.y, v.z);
     }
 
-    Vector3 Cross(const Vector3& v) const
-    {
-        return Vector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
-    }
+    Vector3 Cross(const Vector3& v) const { return Vector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
 
     operator D3DXVECTOR3() const { return D3DXVECTOR3(x, y, z); }
 };

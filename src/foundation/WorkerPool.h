@@ -38,7 +38,8 @@ public:
     void ForEachRange(size_t nCount, size_t nGrain, const RangeFunction& fnRange)
     {
         const auto call = [&fnRange](size_t nBegin, size_t nEnd) { fnRange(nBegin, nEnd); };
-        Run(nCount, nGrain,
+        Run(
+            nCount, nGrain,
             [](const void* pCall, size_t nBegin, size_t nEnd) { (*static_cast<decltype(call)*>(pCall))(nBegin, nEnd); },
             &call);
     }

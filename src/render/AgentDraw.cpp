@@ -90,10 +90,8 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
 
 InstanceData PackInstance(const D3DXMATRIX& m, const D3DXCOLOR& c)
 {
-    return InstanceData{{m._11, m._21, m._31, m._41},
-                        {m._12, m._22, m._32, m._42},
-                        {m._13, m._23, m._33, m._43},
-                        {c.r, c.g, c.b, c.a}};
+    return InstanceData{
+        {m._11, m._21, m._31, m._41}, {m._12, m._22, m._32, m._42}, {m._13, m._23, m._33, m._43}, {c.r, c.g, c.b, c.a}};
 }
 
 int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,

@@ -2,12 +2,15 @@
 
 #include "platform/dxut/dxut.h"
 
+// One element a line, as the declaration lays out the vertex.
+// clang-format off
 #define MESH_VERTEX_ELEMENTS                                                                      \
     {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},                  \
         {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},               \
         {0, 24, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TANGENT, 0},              \
         {0, 36, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BINORMAL, 0},             \
         {0, 48, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0}
+// clang-format on
 
 const D3DVERTEXELEMENT9 g_MeshVertexElements[] = {
     MESH_VERTEX_ELEMENTS,

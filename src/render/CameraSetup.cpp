@@ -11,7 +11,7 @@ namespace {
 constexpr float kFieldOfView = 0.785398f;
 constexpr float kEyeDistanceCap = 900.0f;
 constexpr float kBoxHalfSize = 975.0f;
-}
+}  // namespace
 
 void SetCameraProjection(float fAspectRatio)
 {

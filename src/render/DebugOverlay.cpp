@@ -4,8 +4,8 @@
 
 #include "flock/FlockAgent.h"
 #include "flock/FlockGroup.h"
-#include "foundation/DebugDraw.h"
 #include "flock/SteeringParams.h"
+#include "foundation/DebugDraw.h"
 #include "platform/d3dx9/d3dx9_line.h"
 
 #include <vector>

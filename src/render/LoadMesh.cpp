@@ -64,7 +64,8 @@ HRESULT CopyIndices(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, IDirect3DIndexB
     const UINT nIndexSize = desc.Format == D3DFMT_INDEX16 ? 2 : 4;
     *pdwNumIndices = desc.Size / nIndexSize;
     const UINT nBytes = *pdwNumIndices * nIndexSize;
-    if (FAILED(hr = pDevice->CreateIndexBuffer(nBytes, D3DUSAGE_WRITEONLY, desc.Format, D3DPOOL_DEFAULT, ppIB, nullptr)))
+    if (FAILED(hr =
+                   pDevice->CreateIndexBuffer(nBytes, D3DUSAGE_WRITEONLY, desc.Format, D3DPOOL_DEFAULT, ppIB, nullptr)))
         return hr;
     void* pSource = nullptr;
     void* pDest = nullptr;
@@ -81,8 +82,7 @@ HRESULT CopyIndices(IDirect3DDevice9* pDevice, ID3DXMesh* pMesh, IDirect3DIndexB
 }
 
 // The preparation from the file to the declaration's layout, every step tested.
-HRESULT PrepareMesh(IDirect3DDevice9* pDevice, LPCWSTR szPath, const D3DVERTEXELEMENT9* pDeclaration,
-                    ID3DXMesh*& pMesh)
+HRESULT PrepareMesh(IDirect3DDevice9* pDevice, LPCWSTR szPath, const D3DVERTEXELEMENT9* pDeclaration, ID3DXMesh*& pMesh)
 {
     HRESULT hr = D3DXLoadMeshFromXW(szPath, D3DXMESH_MANAGED, pDevice, nullptr, nullptr, nullptr, nullptr, &pMesh);
     if (FAILED(hr))
@@ -116,8 +116,8 @@ HRESULT PrepareMesh(IDirect3DDevice9* pDevice, LPCWSTR szPath, const D3DVERTEXEL
 }  // namespace
 
 HRESULT LoadMesh(IDirect3DDevice9* pDevice, LPCWSTR szFileName, const D3DVERTEXELEMENT9* pDeclaration,
-                 IDirect3DVertexBuffer9** ppVB, IDirect3DIndexBuffer9** ppIB, DWORD* pdwNumFaces,
-                 DWORD* pdwNumVertices, DWORD* pdwNumIndices)
+                 IDirect3DVertexBuffer9** ppVB, IDirect3DIndexBuffer9** ppIB, DWORD* pdwNumFaces, DWORD* pdwNumVertices,
+                 DWORD* pdwNumIndices)
 {
     WCHAR szPath[MAX_PATH];
     HRESULT hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, szFileName);

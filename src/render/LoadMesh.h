@@ -10,5 +10,5 @@
 // buffers exist and the three counts are written; on failure nothing is created
 // and the failing step's code is returned.
 HRESULT LoadMesh(IDirect3DDevice9* pDevice, LPCWSTR szFileName, const D3DVERTEXELEMENT9* pDeclaration,
-                 IDirect3DVertexBuffer9** ppVB, IDirect3DIndexBuffer9** ppIB, DWORD* pdwNumFaces,
-                 DWORD* pdwNumVertices, DWORD* pdwNumIndices);
+                 IDirect3DVertexBuffer9** ppVB, IDirect3DIndexBuffer9** ppIB, DWORD* pdwNumFaces, DWORD* pdwNumVertices,
+                 DWORD* pdwNumIndices);

@@ -32,7 +32,8 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
         txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 0.75f, 0.0f, 1.0f));
         txtHelper.DrawTextLine(L"Controls:");
         txtHelper.SetInsertionPos(250, text.nBackBufferHeight - kLineHeight * 5);
-        txtHelper.DrawTextLine(L"Hide help: F1.  PAUSE pauses.\nArrow Keys Move Camera\nRMB Rotates Camera.\nQuit: ESC\n");
+        txtHelper.DrawTextLine(
+            L"Hide help: F1.  PAUSE pauses.\nArrow Keys Move Camera\nRMB Rotates Camera.\nQuit: ESC\n");
     }
     else
     {

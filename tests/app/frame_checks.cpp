@@ -33,13 +33,14 @@ bool IsClearColour(Rgba c)
 
 int CountOutsidePanelAndText(const Picture& picture, const std::function<bool(Rgba)>& isKind)
 {
-    return CountPixels(picture, MiddleBand(picture), isKind) + CountPixels(picture, TopLeftOfPanel(picture), isKind)
-           + CountPixels(picture, {0, kStatsHeight, kTextWidth, kPanelHeight}, isKind);
+    return CountPixels(picture, MiddleBand(picture), isKind) + CountPixels(picture, TopLeftOfPanel(picture), isKind) +
+           CountPixels(picture, {0, kStatsHeight, kTextWidth, kPanelHeight}, isKind);
 }
 
 int AreaOutsidePanelAndText(const Picture& picture)
 {
-    return Area(MiddleBand(picture)) + Area(TopLeftOfPanel(picture)) + Area({0, kStatsHeight, kTextWidth, kPanelHeight});
+    return Area(MiddleBand(picture)) + Area(TopLeftOfPanel(picture)) +
+           Area({0, kStatsHeight, kTextWidth, kPanelHeight});
 }
 
 }  // namespace

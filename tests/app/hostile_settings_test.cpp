@@ -67,7 +67,7 @@ struct HostileCase
     const char* szName;
     // Puts the hostile settings.ini in place of the good one.
     void (*pMakeSettings)(const std::string& path);
-    long nAddressSpaceMiB;  // 0: no limit
+    long nAddressSpaceMiB;                   // 0: no limit
     std::vector<const char*> expectedLines;  // each a whole line of stderr
 };
 
@@ -98,7 +98,7 @@ TEST_P(HostileSettings, EndWithTheirError)
     EXPECT_EQ(run.nExitStatus, 255) << run.Describe();
     for (const char* szLine : c.expectedLines)
         EXPECT_NE(("\n" + run.err).find("\n" + std::string(szLine) + "\n"), std::string::npos) << szLine << "\n"
-                                                                                             << run.Describe();
+                                                                                               << run.Describe();
     EXPECT_EQ(run.err.find("still alive"), std::string::npos) << run.Describe();
     const long nResidentLimitKiB = c.nAddressSpaceMiB > 0 ? c.nAddressSpaceMiB * 1024 : kMaxResidentKiB;
     EXPECT_LT(run.nMaxResidentKiB, nResidentLimitKiB) << run.Describe();
@@ -106,38 +106,56 @@ TEST_P(HostileSettings, EndWithTheirError)
 }
 
 const HostileCase kCases[] = {
-    {"largest_32_bit_count", [](const std::string& path) { WriteText(path, "NumAgents 2147483647"); }, 0,
+    {"largest_32_bit_count", [](const std::string& path) { WriteText(path, "NumAgents 2147483647"); }, 0, {kTooMany}},
+    {"count_clamped_by_the_conversion",
+     [](const std::string& path) { WriteText(path, "NumAgents 99999999999"); },
+     0,
      {kTooMany}},
-    {"count_clamped_by_the_conversion", [](const std::string& path) { WriteText(path, "NumAgents 99999999999"); },
-     0, {kTooMany}},
     {"over_the_limit_in_little_memory",
-     [](const std::string& path) { WriteText(path, "NumAgents 50000000"); }, kSmallAddressSpaceMiB, {kTooMany}},
-    {"largest_in_little_memory", [](const std::string& path) { WriteText(path, "NumAgents 10000000"); },
-     kSmallAddressSpaceMiB, {kNoMemory}},
-    {"largest_in_pairs_in_little_memory",
-     [](const std::string& path) { WriteText(path, "NumAgents 10000000 GroupSize 2"); }, kSmallAddressSpaceMiB,
+     [](const std::string& path) { WriteText(path, "NumAgents 50000000"); },
+     kSmallAddressSpaceMiB,
+     {kTooMany}},
+    {"largest_in_little_memory",
+     [](const std::string& path) { WriteText(path, "NumAgents 10000000"); },
+     kSmallAddressSpaceMiB,
      {kNoMemory}},
-    {"100_MB_of_words", [](const std::string& path) { WriteText(path, ManyWords(kHugeFileBytes)); }, 0,
+    {"largest_in_pairs_in_little_memory",
+     [](const std::string& path) { WriteText(path, "NumAgents 10000000 GroupSize 2"); },
+     kSmallAddressSpaceMiB,
+     {kNoMemory}},
+    {"100_MB_of_words",
+     [](const std::string& path) { WriteText(path, ManyWords(kHugeFileBytes)); },
+     0,
      {kTooLarge, kNotLoaded}},
     {"one_word_of_100_MB",
-     [](const std::string& path) { WriteText(path, std::string(kHugeFileBytes, 'w')); }, 0,
+     [](const std::string& path) { WriteText(path, std::string(kHugeFileBytes, 'w')); },
+     0,
      {kTooLarge, kNotLoaded}},
     {"binary_garbage", [](const std::string& path) { WriteText(path, Garbage(64 * 1024)); }, 0, {kNoAgents}},
-    {"binary_garbage_over_the_limit", [](const std::string& path) { WriteText(path, Garbage(2u << 20)); }, 0,
+    {"binary_garbage_over_the_limit",
+     [](const std::string& path) { WriteText(path, Garbage(2u << 20)); },
+     0,
      {kTooLarge, kNotLoaded}},
     {"byte_order_mark_sticks_to_a_key",
-     [](const std::string& path) { WriteText(path, "\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); }, 0,
+     [](const std::string& path) { WriteText(path, "\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); },
+     0,
      {kNoAgents}},
-    {"file_is_a_folder", [](const std::string& path) { std::filesystem::create_directory(path); }, 0,
+    {"file_is_a_folder",
+     [](const std::string& path) { std::filesystem::create_directory(path); },
+     0,
      {kFolder, kNotLoaded}},
     {"file_never_ends",
-     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 0,
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+     0,
      {kDevice, kNotLoaded}},
     {"file_is_dev_null",
-     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, 0,
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+     0,
      {kDevice, kNotLoaded}},
     // Nothing ever writes to it: opening it to read would wait for ever.
-    {"file_is_a_fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, 0,
+    {"file_is_a_fifo",
+     [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     0,
      {kFifo, kNotLoaded}},
 };
 

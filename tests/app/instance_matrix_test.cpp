@@ -45,17 +45,16 @@ TEST_P(InstanceMatrixRows, AreHeadingUpSideAndPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     , InstanceMatrixRows,
-    testing::Values(
-        InstanceMatrixCase{"AlongXAtOriginIsIdentity", Vector3(1, 0, 0), Vector3(0, 0, 0),
-                           Rows{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}},
-        InstanceMatrixCase{"AlongZTurnsSideToMinusX", Vector3(0, 0, 1), Vector3(0, 0, 0),
-                           Rows{{{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}}}},
-        // Normalising the zero side vector gives zero: the agent is drawn
-        // flattened, and nothing divides by zero.
-        InstanceMatrixCase{"ZeroHeadingKeepsPosition", Vector3(0, 0, 0), Vector3(3, -4, 5),
-                           Rows{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3, -4, 5, 1}}}},
-        InstanceMatrixCase{"StraightUpHasNoSide", Vector3(0, 1, 0), Vector3(7, 8, 9),
-                           Rows{{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {7, 8, 9, 1}}}}),
+    testing::Values(InstanceMatrixCase{"AlongXAtOriginIsIdentity", Vector3(1, 0, 0), Vector3(0, 0, 0),
+                                       Rows{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}},
+                    InstanceMatrixCase{"AlongZTurnsSideToMinusX", Vector3(0, 0, 1), Vector3(0, 0, 0),
+                                       Rows{{{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}}}},
+                    // Normalising the zero side vector gives zero: the agent is drawn
+                    // flattened, and nothing divides by zero.
+                    InstanceMatrixCase{"ZeroHeadingKeepsPosition", Vector3(0, 0, 0), Vector3(3, -4, 5),
+                                       Rows{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3, -4, 5, 1}}}},
+                    InstanceMatrixCase{"StraightUpHasNoSide", Vector3(0, 1, 0), Vector3(7, 8, 9),
+                                       Rows{{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {7, 8, 9, 1}}}}),
     [](const testing::TestParamInfo<InstanceMatrixCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace

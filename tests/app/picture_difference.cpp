@@ -12,8 +12,8 @@ double PictureDifference::DifferingShare() const
 PictureDifference ComparePictures(const Picture& actual, const Picture& reference, int nChannelTolerance)
 {
     PictureDifference difference;
-    difference.bSameSize = actual.nWidth == reference.nWidth && actual.nHeight == reference.nHeight
-                           && actual.rgba.size() == reference.rgba.size();
+    difference.bSameSize = actual.nWidth == reference.nWidth && actual.nHeight == reference.nHeight &&
+                           actual.rgba.size() == reference.rgba.size();
     if (!difference.bSameSize)
         return difference;
     difference.marked = reference;

@@ -38,10 +38,10 @@ ChildRun RunFrames(long nFrames)
     ScratchFolder folder;
     RunLimits limits;
     limits.nTimeoutSeconds = 3600;
-    return RunProgramAt(VELORAN_PROBE_PATH, folder,
-                        {"-width:320", "-height:240", "-constantframetime:0.0166666667",
-                         "-quitafterframe:" + std::to_string(nFrames)},
-                        limits);
+    return RunProgramAt(
+        VELORAN_PROBE_PATH, folder,
+        {"-width:320", "-height:240", "-constantframetime:0.0166666667", "-quitafterframe:" + std::to_string(nFrames)},
+        limits);
 }
 
 TEST(ProgramSoak, MemoryHeldAtTheEndDoesNotGrowWithTheNumberOfFrames)

@@ -8,8 +8,8 @@ void ScreenTextDevice::SetUp()
     ASSERT_NE(m_pDevice, nullptr);
     ResizeBackBuffer(kScreenWidth, kScreenHeight);
     // The program's own call (OnCreateDevice).
-    ASSERT_EQ(D3DXCreateFontW(m_pDevice, 15, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial", &m_pFont),
+    ASSERT_EQ(D3DXCreateFontW(m_pDevice, 15, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, L"Arial", &m_pFont),
               S_OK);
     ASSERT_EQ(D3DXCreateSprite(m_pDevice, &m_pSprite), S_OK);
 }

@@ -108,8 +108,8 @@ constexpr int kStrayAllowance = 6;
 
 bool IsColour(Rgba c, Rgba colour, int nTolerance)
 {
-    return std::abs(c.r - colour.r) <= nTolerance && std::abs(c.g - colour.g) <= nTolerance
-           && std::abs(c.b - colour.b) <= nTolerance;
+    return std::abs(c.r - colour.r) <= nTolerance && std::abs(c.g - colour.g) <= nTolerance &&
+           std::abs(c.b - colour.b) <= nTolerance;
 }
 
 bool HasInkNear(const Picture& reference, int x, int y)
@@ -128,7 +128,7 @@ LineComparison CompareLine(const Picture& screen, const Picture& reference, cons
 {
     const D3DCOLOR packed = line.colour;
     const Rgba colour = {static_cast<int>((packed >> 16) & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
-                        static_cast<int>(packed & 0xFF), 255};
+                         static_cast<int>(packed & 0xFF), 255};
     LineComparison comparison;
     for (int y = 0; y < reference.nHeight; ++y)
         for (int x = 0; x < reference.nWidth; ++x)

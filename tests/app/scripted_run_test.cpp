@@ -48,9 +48,9 @@ class ScriptedRun : public testing::TestWithParam<ScriptedCase>
 TEST_P(ScriptedRun, EndsInTheExpectedState)
 {
     const ScriptedCase& scripted = GetParam();
-    const AppRun run = RunVeloran(
-        {.settings = SettingsFor(scripted.nAgents), .arguments = FixedFrames(30) + " " + scripted.arguments,
-         .bScreenshot = true});
+    const AppRun run = RunVeloran({.settings = SettingsFor(scripted.nAgents),
+                                   .arguments = FixedFrames(30) + " " + scripted.arguments,
+                                   .bScreenshot = true});
 
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -88,27 +88,39 @@ void ExpectViewFollowsSeparation(const AppRun& run)
 }
 
 const ScriptedCase kScriptedRuns[] = {
-    {"Instanced", "", {{"g_nDrawCalls", "2"}, {"g_bUseInstancing", "1"}, {"eye", "910,900,-900"}},
-     ExpectStartupFrame},
+    {"Instanced", "", {{"g_nDrawCalls", "2"}, {"g_bUseInstancing", "1"}, {"eye", "910,900,-900"}}, ExpectStartupFrame},
     {"PerAgent", "-forcevsversion:2", {{"g_nDrawCalls", "201"}, {"g_bUseInstancing", "0"}}, ExpectStartupFrame},
     {"PerAgentSmallFlock", "-forcevsversion:2", {{"g_nDrawCalls", "21"}}, nullptr, 20},
-    {"DrawAgentsOff", std::string("-input:2=") + kClickDrawAgents, {{"g_nDrawCalls", "1"}, {"g_bDrawAgents", "0"}},
+    {"DrawAgentsOff",
+     std::string("-input:2=") + kClickDrawAgents,
+     {{"g_nDrawCalls", "1"}, {"g_bDrawAgents", "0"}},
      [](const AppRun& run) { EXPECT_LT(CountAgentPixels(run.picture), 5) << "no agent is drawn"; }},
-    {"DrawAgentsOffPerAgent", std::string("-forcevsversion:2 -input:2=") + kClickDrawAgents,
-     {{"g_nDrawCalls", "1"}, {"g_bDrawAgents", "0"}}, nullptr},
-    {"DrawAgentsOffAndOn", std::string("-input:2=") + kClickDrawAgents + ",4=" + kClickDrawAgents,
-     {{"g_nDrawCalls", "2"}, {"g_bDrawAgents", "1"}}, nullptr},
-    {"HelpOff", "-input:2=F1", {{"g_bShowHelp", "0"}, {"g_bShowStats", "1"}},
+    {"DrawAgentsOffPerAgent",
+     std::string("-forcevsversion:2 -input:2=") + kClickDrawAgents,
+     {{"g_nDrawCalls", "1"}, {"g_bDrawAgents", "0"}},
+     nullptr},
+    {"DrawAgentsOffAndOn",
+     std::string("-input:2=") + kClickDrawAgents + ",4=" + kClickDrawAgents,
+     {{"g_nDrawCalls", "2"}, {"g_bDrawAgents", "1"}},
+     nullptr},
+    {"HelpOff",
+     "-input:2=F1",
+     {{"g_bShowHelp", "0"}, {"g_bShowStats", "1"}},
      [](const AppRun& run) { ExpectText(run.picture, TextShown::StatsAndHint); }},
-    {"StatsOff", "-input:2=F4", {{"g_bShowStats", "0"}},
+    {"StatsOff",
+     "-input:2=F4",
+     {{"g_bShowStats", "0"}},
      [](const AppRun& run) { ExpectText(run.picture, TextShown::StatsOffHint); }},
-    {"StatsOffHidesTheHintToo", "-input:2=F1,3=F4", {{"g_bShowHelp", "0"}, {"g_bShowStats", "0"}},
+    {"StatsOffHidesTheHintToo",
+     "-input:2=F1,3=F4",
+     {{"g_bShowHelp", "0"}, {"g_bShowStats", "0"}},
      [](const AppRun& run) { ExpectText(run.picture, TextShown::StatsOffHint); }},
     {"CameraToTopDown", "-input:2=C", {{"g_bAngledCamera", "0"}, {"eye", "0,900,-1"}}, nullptr},
     {"CameraBackToAngled", "-input:2=C,4=C", {{"g_bAngledCamera", "1"}, {"eye", "910,900,-900"}}, nullptr},
     // A resize resets the device: the eye goes back to the mode's start, the
     // mode stays, the panel follows the right edge.
-    {"ResizeKeepsTheModeAndResetsTheEye", "-input:2=C,4=down:UP,10=up:UP,12=resize:800:600",
+    {"ResizeKeepsTheModeAndResetsTheEye",
+     "-input:2=C,4=down:UP,10=up:UP,12=resize:800:600",
      {{"g_bAngledCamera", "0"}, {"eye", "0,900,-1"}, {"g_nDrawCalls", "2"}},
      [](const AppRun& run) {
          ASSERT_EQ(run.picture.nWidth, 800);
@@ -116,20 +128,27 @@ const ScriptedCase kScriptedRuns[] = {
          ExpectPanel(run.picture);
          ExpectText(run.picture, TextShown::StatsAndHelp);
      }},
-    {"ArrowKeyMovesTheEye", "-input:2=down:UP,10=up:UP", {{"g_bAngledCamera", "1"}},
-     [](const AppRun& run) { EXPECT_GT(Distance(run.Vector("eye"), {910, 900, -900}), 10.0f); }},
+    {"ArrowKeyMovesTheEye",
+     "-input:2=down:UP,10=up:UP",
+     {{"g_bAngledCamera", "1"}},
+     [](const AppRun& run) {
+         EXPECT_GT(Distance(run.Vector("eye"), {910, 900, -900}), 10.0f);
+     }},
     {"DeviceRecreatedByF3", "-input:10=F3", {{"g_nDrawCalls", "2"}}, ExpectStartupFrame},
-    {"PerAgentAfterF3AndResize", "-forcevsversion:2 -input:10=F3,20=resize:640:480",
+    {"PerAgentAfterF3AndResize",
+     "-forcevsversion:2 -input:10=F3,20=resize:640:480",
      {{"g_nDrawCalls", "201"}, {"g_bUseInstancing", "0"}},
      [](const AppRun& run) {
          ASSERT_EQ(run.picture.nWidth, 640);
          EXPECT_GT(CountAgentPixels(run.picture), 10);
      }},
-    {"SeparationClickDragsViewAlong", std::string("-input:2=") + kClickSeparationMiddle, {},
+    {"SeparationClickDragsViewAlong",
+     std::string("-input:2=") + kClickSeparationMiddle,
+     {},
      ExpectViewFollowsSeparation},
-    {"SeparationDragDragsViewAlong", std::string("-input:3=") + kDragSeparationRight, {},
-     ExpectViewFollowsSeparation},
-    {"ViewBelowSeparationLeavesSeparation", std::string("-input:2=") + kClickViewNearLeft,
+    {"SeparationDragDragsViewAlong", std::string("-input:3=") + kDragSeparationRight, {}, ExpectViewFollowsSeparation},
+    {"ViewBelowSeparationLeavesSeparation",
+     std::string("-input:2=") + kClickViewNearLeft,
      {{"g_fSeparationDistance", "60"}, {"g_fSeparationDistanceSq", "3600"}},
      [](const AppRun& run) {
          const float fView = run.Float("g_fViewDistance");

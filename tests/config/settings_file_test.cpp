@@ -33,10 +33,7 @@ protected:
         std::filesystem::remove_all(m_Directory);
     }
 
-    static void WriteFile(const std::string& contents)
-    {
-        std::ofstream("settings.ini", std::ios::binary) << contents;
-    }
+    static void WriteFile(const std::string& contents) { std::ofstream("settings.ini", std::ios::binary) << contents; }
 
     std::filesystem::path m_OldDirectory;
     std::filesystem::path m_Directory;

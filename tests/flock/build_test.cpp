@@ -166,12 +166,9 @@ TEST_F(Build, RejectsCountsItCannotBuild)
         FlockBuildResult expected;
     };
     const Case cases[] = {
-        {20, 1, FlockBuildResult::BadGroupSize},
-        {1, 1, FlockBuildResult::BadGroupSize},
-        {20, 0, FlockBuildResult::BadGroupSize},
-        {20, -3, FlockBuildResult::BadGroupSize},
-        {0, 10, FlockBuildResult::BadAgentCount},
-        {-5, 10, FlockBuildResult::BadAgentCount},
+        {20, 1, FlockBuildResult::BadGroupSize},  {1, 1, FlockBuildResult::BadGroupSize},
+        {20, 0, FlockBuildResult::BadGroupSize},  {20, -3, FlockBuildResult::BadGroupSize},
+        {0, 10, FlockBuildResult::BadAgentCount}, {-5, 10, FlockBuildResult::BadAgentCount},
     };
     for (const Case& c : cases)
     {

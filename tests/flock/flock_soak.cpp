@@ -116,10 +116,9 @@ int ReportBrokenBody(const FlockEntity& body, const char* szReason, long nFrame)
 {
     const Vector3& p = body.m_vPosition;
     const Vector3& v = body.m_vVelocity;
-    std::fprintf(stderr,
-                 "flock_soak: FAIL at frame %ld: a %s's %s: position (%g, %g, %g), velocity (%g, %g, %g)\n",
-                 nFrame, dynamic_cast<const FlockGroup*>(&body) ? "group" : "agent", szReason, p.x, p.y, p.z, v.x,
-                 v.y, v.z);
+    std::fprintf(stderr, "flock_soak: FAIL at frame %ld: a %s's %s: position (%g, %g, %g), velocity (%g, %g, %g)\n",
+                 nFrame, dynamic_cast<const FlockGroup*>(&body) ? "group" : "agent", szReason, p.x, p.y, p.z, v.x, v.y,
+                 v.z);
     return 1;
 }
 
@@ -133,8 +132,8 @@ int RunSoak(const Options& options)
         std::fprintf(stderr, "flock_soak: FAIL: the flock of %ld agents could not be built\n", options.nAgents);
         return 1;
     }
-    std::printf("flock_soak: %ld agents in groups of %ld, %ld frames of %.6f s\n", options.nAgents,
-                options.nGroupSize, options.nFrames, options.dStep);
+    std::printf("flock_soak: %ld agents in groups of %ld, %ld frames of %.6f s\n", options.nAgents, options.nGroupSize,
+                options.nFrames, options.dStep);
 
     const float fStep = static_cast<float>(options.dStep);
     const float fMaxDistance = 3.0f * g_fWorldSize;
@@ -159,8 +158,8 @@ int RunSoak(const Options& options)
 
     const long nHeapCalls = s_nHeapCalls.load() - nBaselineHeapCalls;
     const long nEndKiB = ResidentKiB();
-    std::printf("flock_soak: resident memory at frame %ld: %ld KiB (growth %ld KiB, limit %ld KiB)\n",
-                options.nFrames, nEndKiB, nEndKiB - nBaselineKiB, options.nMaxGrowthKiB);
+    std::printf("flock_soak: resident memory at frame %ld: %ld KiB (growth %ld KiB, limit %ld KiB)\n", options.nFrames,
+                nEndKiB, nEndKiB - nBaselineKiB, options.nMaxGrowthKiB);
     std::printf("flock_soak: heap calls after frame %ld: %ld\n", kBaselineFrame, nHeapCalls);
     DestroyFlock();
     if (nBaselineKiB <= 0 || nEndKiB <= 0)
@@ -236,8 +235,9 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: flock_soak [--agents N] [--group G] [--frames N >= 1000] [--step SECONDS (0 to 1)] "
-                             "[--max-growth-kib K]\n");
+        std::fprintf(stderr,
+                     "usage: flock_soak [--agents N] [--group G] [--frames N >= 1000] [--step SECONDS (0 to 1)] "
+                     "[--max-growth-kib K]\n");
         return 2;
     }
     return RunSoak(options);

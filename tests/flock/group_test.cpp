@@ -141,8 +141,7 @@ TEST_F(GroupTree, PopulateDrawsTheOffsetZThenYThenX)
     crt_srand(11);
     g_Agents.clear();
     ASSERT_TRUE(pGroup->Populate(1));
-    ExpectVectorNear(g_Agents[0]->m_vPosition,
-                     Vector3(float(nX % 5), float(nY % 10) * 0.1f, float(nZ % 5)), 0.0f);
+    ExpectVectorNear(g_Agents[0]->m_vPosition, Vector3(float(nX % 5), float(nY % 10) * 0.1f, float(nZ % 5)), 0.0f);
 }
 
 TEST_F(GroupTree, UpdateGoesInOrderAndLaterSiblingsSeeEarlierOnesMoved)

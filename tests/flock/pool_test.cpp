@@ -228,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(, ManyBlockPoolReleases,
 
 TEST_F(ManyBlockPool, RefusesBadReleasesAmongManyBlocks)
 {
-    const auto [itLowest, itHighest] = std::minmax_element(
-        m_Elements.begin(), m_Elements.end(),
-        [](void* a, void* b) { return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b); });
+    const auto [itLowest, itHighest] = std::minmax_element(m_Elements.begin(), m_Elements.end(), [](void* a, void* b) {
+        return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+    });
     const size_t nBlockStart = kElements / 2;
     unsigned char* pMiddle = static_cast<unsigned char*>(m_Elements[nBlockStart]);
     unsigned char* pLastOfTheBlock = static_cast<unsigned char*>(m_Elements[nBlockStart + kElementsPerBlock - 1]);

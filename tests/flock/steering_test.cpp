@@ -137,8 +137,8 @@ TEST_F(Steering, LoneAgentGetsOnlyWanderAndThePullToItsGroup)
 TEST_F(Steering, NewEntityStartsAtRestWithAWanderTargetOnItsSphere)
 {
     auto pAgent = std::unique_ptr<FlockAgent>(new FlockAgent);
-    for (const Vector3* v : {&pAgent->m_vPosition, &pAgent->m_vVelocity, &pAgent->m_vHeading,
-                             &pAgent->m_vSteeringForce})
+    for (const Vector3* v :
+         {&pAgent->m_vPosition, &pAgent->m_vVelocity, &pAgent->m_vHeading, &pAgent->m_vSteeringForce})
         EXPECT_EQ(v->LengthSq(), 0.0f);
     EXPECT_EQ(pAgent->m_fSpeed, 0.1f);
     EXPECT_NEAR(pAgent->m_vWanderTarget.Length(), 5.0f, 1e-5f);

@@ -7,11 +7,11 @@
 #include "foundation/RandomFloat.h"
 
 #include <array>
-#include <string>
 #include <bit>
-#include <tuple>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -60,7 +60,8 @@ std::string FirstDifference(const FlockBits& expected, const FlockBits& actual)
         return "different entity counts";
     for (size_t i = 0; i < expected.bits.size(); ++i)
         if (expected.bits[i] != actual.bits[i])
-            return "entity " + std::to_string(i / kBitsPerEntity) + ", field word " + std::to_string(i % kBitsPerEntity);
+            return "entity " + std::to_string(i / kBitsPerEntity) + ", field word " +
+                   std::to_string(i % kBitsPerEntity);
     return "none";
 }
 
@@ -110,8 +111,8 @@ std::ostream& operator<<(std::ostream& out, const StepCase& c)
 std::string CaseName(const StepCase& c)
 {
     const int nMilliseconds = static_cast<int>(c.fElapsedTime * 1000.0f);
-    return std::to_string(c.nAgents) + "_in_" + std::to_string(c.nGroupSize) + "s_" + std::to_string(nMilliseconds)
-           + "ms" + (c.bSeekToGoal ? "_seeking" : "") + (c.bMoveSliders ? "_sliders" : "");
+    return std::to_string(c.nAgents) + "_in_" + std::to_string(c.nGroupSize) + "s_" + std::to_string(nMilliseconds) +
+           "ms" + (c.bSeekToGoal ? "_seeking" : "") + (c.bMoveSliders ? "_sliders" : "");
 }
 
 class Stepper : public FlockTest, public ::testing::WithParamInterface<StepCase>
@@ -186,12 +187,9 @@ TEST_P(Stepper, LeavesTheSameBitsAsTheWalk)
 }
 
 INSTANTIATE_TEST_SUITE_P(, Stepper,
-                         ::testing::Values(StepCase{1, 10, kFrame, false, false},
-                                           StepCase{5, 10, kFrame, true, false},
-                                           StepCase{20, 10, kFrame, false, true},
-                                           StepCase{100, 3, 0.0f, true, true},
-                                           StepCase{37, 4, 0.25f, false, true},
-                                           StepCase{37, 4, kFrame, true, false},
+                         ::testing::Values(StepCase{1, 10, kFrame, false, false}, StepCase{5, 10, kFrame, true, false},
+                                           StepCase{20, 10, kFrame, false, true}, StepCase{100, 3, 0.0f, true, true},
+                                           StepCase{37, 4, 0.25f, false, true}, StepCase{37, 4, kFrame, true, false},
                                            StepCase{1000, 2, 0.25f, true, true},
                                            StepCase{1000, 2, kFrame, false, false},
                                            StepCase{100000, 10, kFrame, true, true},

@@ -34,8 +34,8 @@ TEST(WorkerPool, EveryIndexOnceInPiecesOfTheGrain)
                     ++visits[i];
             });
             for (size_t i = 0; i < nCount; ++i)
-                ASSERT_EQ(visits[i].load(), 1) << nWorkers << " workers, " << nCount << " in grains of " << nGrain
-                                               << ": index " << i;
+                ASSERT_EQ(visits[i].load(), 1)
+                    << nWorkers << " workers, " << nCount << " in grains of " << nGrain << ": index " << i;
             // One worker, or a range of one grain, runs as one call.
             if (nWorkers > 1 && nCount > nGrain)
             {

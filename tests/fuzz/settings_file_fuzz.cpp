@@ -29,7 +29,7 @@ void EnterScratchFolder()
     s_bEntered = true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

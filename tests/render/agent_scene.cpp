@@ -12,15 +12,14 @@ HRESULT AgentScene::Create(IDirect3DDevice9* pDevice, UINT nMaxAgents)
     AgentResources& r = m_Resources;
     DWORD dwFaces = 0;
     HRESULT hr;
-    if (FAILED(hr = LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements, &r.pMeshVB,
-                             &r.pMeshIB, &dwFaces, &r.dwNumMeshVertices, &r.dwNumMeshIndices))
-        || FAILED(hr = LoadAgentEffect(pDevice, DataPath("Shaders/Instancing.fx").c_str(), &r.pEffect))
-        || FAILED(hr = LoadAgentTexture(pDevice, DataPath("Models/missile1-color.dds").c_str(), &r.pMeshTexture))
-        || FAILED(hr = LoadAgentTexture(pDevice, DataPath("Models/missile1-normal.dds").c_str(),
-                                        &r.pMeshBumpTexture))
-        || FAILED(hr = pDevice->CreateVertexDeclaration(g_MeshVertexElements, &r.pMeshDecl))
-        || FAILED(hr = pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl))
-        || FAILED(hr = CreateInstanceBuffer(pDevice, static_cast<int>(nMaxAgents), &r.pInstanceVB)))
+    if (FAILED(hr = LoadMesh(pDevice, DataPath("Models/agent.x").c_str(), g_MeshVertexElements, &r.pMeshVB, &r.pMeshIB,
+                             &dwFaces, &r.dwNumMeshVertices, &r.dwNumMeshIndices)) ||
+        FAILED(hr = LoadAgentEffect(pDevice, DataPath("Shaders/Instancing.fx").c_str(), &r.pEffect)) ||
+        FAILED(hr = LoadAgentTexture(pDevice, DataPath("Models/missile1-color.dds").c_str(), &r.pMeshTexture)) ||
+        FAILED(hr = LoadAgentTexture(pDevice, DataPath("Models/missile1-normal.dds").c_str(), &r.pMeshBumpTexture)) ||
+        FAILED(hr = pDevice->CreateVertexDeclaration(g_MeshVertexElements, &r.pMeshDecl)) ||
+        FAILED(hr = pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &r.pInstanceDecl)) ||
+        FAILED(hr = CreateInstanceBuffer(pDevice, static_cast<int>(nMaxAgents), &r.pInstanceVB)))
         return hr;
     return SetAgentAmbient(r.pEffect);
 }

@@ -26,7 +26,8 @@ TEST_F(InstancingEffect, DrawsTheAgentsAlikeOnBothPaths)
     scene.SetCamera(view, projection);
 
     std::vector<Agent> agents(3);
-    const D3DXCOLOR colours[3] = {D3DXCOLOR(1, 0.3f, 0.3f, 1), D3DXCOLOR(0.3f, 1, 0.3f, 1), D3DXCOLOR(0.3f, 0.3f, 1, 1)};
+    const D3DXCOLOR colours[3] = {D3DXCOLOR(1, 0.3f, 0.3f, 1), D3DXCOLOR(0.3f, 1, 0.3f, 1),
+                                  D3DXCOLOR(0.3f, 0.3f, 1, 1)};
     for (int i = 0; i < 3; ++i)
     {
         D3DXMATRIX rotation, translation;

@@ -4,8 +4,8 @@
 #include "gl_device_fixture.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/dxut/dxut_errors.h"
-#include "render/LoadMesh.h"
 #include "render/AgentResources.h"
+#include "render/LoadMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,8 +131,8 @@ protected:
         LoadedMesh mesh;
         IDirect3DVertexBuffer9* pVB = nullptr;
         IDirect3DIndexBuffer9* pIB = nullptr;
-        EXPECT_EQ(LoadMesh(m_pDevice, path.c_str(), g_MeshVertexElements, &pVB, &pIB, &mesh.dwFaces,
-                           &mesh.dwVertices, &mesh.dwIndices),
+        EXPECT_EQ(LoadMesh(m_pDevice, path.c_str(), g_MeshVertexElements, &pVB, &pIB, &mesh.dwFaces, &mesh.dwVertices,
+                           &mesh.dwIndices),
                   S_OK);
         if (!pVB || !pIB)
         {
@@ -166,9 +166,9 @@ protected:
     DWORD FacesInFile(const std::wstring& path)
     {
         ID3DXMesh* pMesh = nullptr;
-        EXPECT_EQ(D3DXLoadMeshFromXW(path.c_str(), D3DXMESH_MANAGED, m_pDevice, nullptr, nullptr, nullptr, nullptr,
-                                     &pMesh),
-                  S_OK);
+        EXPECT_EQ(
+            D3DXLoadMeshFromXW(path.c_str(), D3DXMESH_MANAGED, m_pDevice, nullptr, nullptr, nullptr, nullptr, &pMesh),
+            S_OK);
         const DWORD dwFaces = pMesh ? pMesh->GetNumFaces() : 0;
         if (pMesh)
             pMesh->Release();
@@ -253,8 +253,8 @@ TEST_F(LoadMeshTest, NormalsAreComputedOutwardWhenMissingAndKeptOtherwise)
         D3DXVECTOR3 outward = Vec(vertex.position);
         D3DXVec3Normalize(&outward, &outward);
         const D3DXVECTOR3 normal = Vec(vertex.normal);
-        EXPECT_GT(D3DXVec3Dot(&normal, &outward), 0.99f) << "corner " << vertex.position[0] << ", "
-                                                           << vertex.position[1] << ", " << vertex.position[2];
+        EXPECT_GT(D3DXVec3Dot(&normal, &outward), 0.99f)
+            << "corner " << vertex.position[0] << ", " << vertex.position[1] << ", " << vertex.position[2];
     }
 
     const LoadedMesh quad = Load(WriteFile("quad.x", kQuadWithNormals));
@@ -335,12 +335,11 @@ TEST_F(LoadMeshTest, EveryFailingStepReturnsItsCodeAndReleasesEverything)
         const char* szMessage;  // what the stderr line says besides the file
     } cases[] = {
         {"media search", MissingFile("absent.x"), g_MeshVertexElements, DXUTERR_MEDIANOTFOUND, "not found"},
-        {"D3DXLoadMeshFromXW", WriteFile("malformed.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;"),
-         g_MeshVertexElements, D3DXERR_INVALIDDATA, "D3DXLoadMeshFromXW"},
+        {"D3DXLoadMeshFromXW", WriteFile("malformed.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;"), g_MeshVertexElements,
+         D3DXERR_INVALIDDATA, "D3DXLoadMeshFromXW"},
         {"D3DXComputeTangent", WriteFile("untextured.x", CubeFile(false, false)), g_MeshVertexElements,
          D3DXERR_INVALIDDATA, "texture coordinates"},
-        {"CloneMesh", WriteFile("cube.x", CubeFile(true, false)), colourDeclaration, D3DERR_INVALIDCALL,
-         "CloneMesh"},
+        {"CloneMesh", WriteFile("cube.x", CubeFile(true, false)), colourDeclaration, D3DERR_INVALIDCALL, "CloneMesh"},
     };
     for (const auto& c : cases)
     {

@@ -17,7 +17,7 @@ namespace {
 enum class Fault
 {
     Missing,
-    Truncated,       // the first half of the file
+    Truncated,        // the first half of the file
     OtherFilesBytes,  // a copy of szOther
     Fifo,             // a FIFO that nothing writes to: reading it would wait for ever
     Oversized,        // a sound DXT1 header of 8192 x 8192, larger than the device's largest texture
@@ -29,7 +29,7 @@ struct MediaFaultCase
     const char* szName;
     const char* szFile;  // under Data/
     Fault fault;
-    const char* szOther;  // under Data/, for OtherFilesBytes
+    const char* szOther;     // under Data/, for OtherFilesBytes
     const char* szFunction;  // the call that fails and writes the first line
     const char* szReason;    // a part of that line after the file name
     const char* szCode;      // the result code the framework names
@@ -64,17 +64,16 @@ const MediaFaultCase kCases[] = {
     {"normal_map_missing", "Models/missile1-normal.dds", Fault::Missing, "", kSearch, kNotFound, kMediaNotFound},
     {"normal_map_truncated", "Models/missile1-normal.dds", Fault::Truncated, "", kTexture, "truncated: level 0",
      kInvalidData},
-    {"normal_map_holds_the_sky_cube", "Models/missile1-normal.dds", Fault::OtherFilesBytes,
-     "Textures/biggerStars.dds", kTexture, "a cube map, not a 2D texture", kInvalidData},
+    {"normal_map_holds_the_sky_cube", "Models/missile1-normal.dds", Fault::OtherFilesBytes, "Textures/biggerStars.dds",
+     kTexture, "a cube map, not a 2D texture", kInvalidData},
     {"sky_cube_missing", "Textures/biggerStars.dds", Fault::Missing, "", kSearch, kNotFound, kMediaNotFound},
-    {"sky_cube_truncated", "Textures/biggerStars.dds", Fault::Truncated, "", kCube, "truncated: level",
-     kInvalidData},
+    {"sky_cube_truncated", "Textures/biggerStars.dds", Fault::Truncated, "", kCube, "truncated: level", kInvalidData},
     {"sky_cube_holds_a_2d_texture", "Textures/biggerStars.dds", Fault::OtherFilesBytes, "Models/missile1-normal.dds",
      kCube, "not a cube map", kInvalidData},
     {"effect_missing", "Shaders/Instancing.fx", Fault::Missing, "", kSearch, kNotFound, kMediaNotFound},
     {"effect_truncated", "Shaders/Instancing.fx", Fault::Truncated, "", kEffect, "is not closed", kInvalidData},
-    {"effect_holds_the_mesh", "Shaders/Instancing.fx", Fault::OtherFilesBytes, "Models/agent.x", kEffect,
-     "found 'xof'", kInvalidData},
+    {"effect_holds_the_mesh", "Shaders/Instancing.fx", Fault::OtherFilesBytes, "Models/agent.x", kEffect, "found 'xof'",
+     kInvalidData},
     // The media search takes regular files only, so these end there.
     {"mesh_is_a_fifo", "Models/agent.x", Fault::Fifo, "", kMesh, kFifo, kFileNotFound},
     {"colour_map_too_large_for_the_device", "Models/missile1-color.dds", Fault::Oversized, "", kTexture,
@@ -93,18 +92,14 @@ void ApplyFault(const ScratchFolder& folder, const MediaFaultCase& c)
     const std::string file = std::string("Data/") + c.szFile;
     switch (c.fault)
     {
-    case Fault::Missing:
-        std::filesystem::remove(folder.File(file));
-        break;
+    case Fault::Missing: std::filesystem::remove(folder.File(file)); break;
     case Fault::Truncated:
     {
         const std::string bytes = folder.ReadFile(file);
         folder.WriteFile(file, bytes.substr(0, bytes.size() / 2));
         break;
     }
-    case Fault::OtherFilesBytes:
-        folder.WriteFile(file, folder.ReadFile(std::string("Data/") + c.szOther));
-        break;
+    case Fault::OtherFilesBytes: folder.WriteFile(file, folder.ReadFile(std::string("Data/") + c.szOther)); break;
     case Fault::Oversized:
     {
         DdsTestFile header;

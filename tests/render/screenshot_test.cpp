@@ -73,8 +73,8 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
 TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
 {
     IDirect3DCubeTexture9* pCube = nullptr;
-    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT,
-                                               0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT, 0,
+                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
                                                D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
               S_OK);
     SkyBox sky;

@@ -14,7 +14,7 @@ struct DdsTestFile
     uint32_t height = 4;
     uint32_t mipCount = 1;
     uint32_t pixelFormatSize = 32;
-    uint32_t pixelFormatFlags = 0x41; // RGB with alpha
+    uint32_t pixelFormatFlags = 0x41;  // RGB with alpha
     uint32_t fourCC = 0;
     uint32_t rgbBits = 32;
     uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};

@@ -11,8 +11,7 @@
 #include <fstream>
 #include <ostream>
 
-namespace
-{
+namespace {
 SDL_Window* s_pWindow = nullptr;
 SDL_GLContext s_context = nullptr;
 
@@ -36,8 +35,8 @@ void ExpectChannels(const Rgba& pixel, D3DCOLOR expected, int nChannels, int tol
                            static_cast<int>(expected & 0xFF), static_cast<int>(expected >> 24)};
     for (int c = 0; c < nChannels; ++c)
     {
-        EXPECT_NEAR(pixel[c], wanted[c], tolerance)
-            << "channel " << "RGBA"[c] << " of a pixel expected 0x" << std::hex << expected;
+        EXPECT_NEAR(pixel[c], wanted[c], tolerance) << "channel "
+                                                    << "RGBA"[c] << " of a pixel expected 0x" << std::hex << expected;
     }
 }
 }  // namespace
@@ -153,8 +152,8 @@ void TextDeviceTest::TearDown()
 ID3DXFont* TextDeviceTest::CreateArial()
 {
     ID3DXFont* pFont = nullptr;
-    EXPECT_EQ(D3DXCreateFontW(m_pDevice, 15, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial", &pFont),
+    EXPECT_EQ(D3DXCreateFontW(m_pDevice, 15, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, L"Arial", &pFont),
               S_OK);
     return pFont;
 }

@@ -29,9 +29,8 @@ size_t Picture::CountNot(uint32_t argb) const
     const Rgba background = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                              static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)};
     const Region whole = {0, 0, nWidth, nHeight};
-    return static_cast<size_t>(CountPixels(*this, whole, [&](Rgba c) {
-        return c.r != background.r || c.g != background.g || c.b != background.b;
-    }));
+    return static_cast<size_t>(CountPixels(
+        *this, whole, [&](Rgba c) { return c.r != background.r || c.g != background.g || c.b != background.b; }));
 }
 
 Picture LoadPicture(const std::string& path)
@@ -48,8 +47,8 @@ Picture LoadPicture(const std::string& path)
 
 bool SavePicture(const Picture& picture, const std::string& path)
 {
-    return stbi_write_png(path.c_str(), picture.nWidth, picture.nHeight, 4, picture.rgba.data(),
-                          picture.nWidth * 4) != 0;
+    return stbi_write_png(path.c_str(), picture.nWidth, picture.nHeight, 4, picture.rgba.data(), picture.nWidth * 4) !=
+           0;
 }
 
 int CountPixels(const Picture& picture, const Region& region, const std::function<bool(Rgba)>& isKind)

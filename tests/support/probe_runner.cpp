@@ -37,7 +37,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 std::string TemporaryPath(const std::string& name)
 {
@@ -61,7 +61,8 @@ ChildRun RunProbe(const std::string& environment, const std::string& arguments)
 int FindLine(const ChildRun& run, const std::string& start, int nFrom)
 {
     const std::vector<std::string> lines = Lines(run.out);
-    for (int i = nFrom; i < static_cast<int>(lines.size()); ++i) {
+    for (int i = nFrom; i < static_cast<int>(lines.size()); ++i)
+    {
         if (lines[i].rfind(start, 0) == 0)
             return i;
     }

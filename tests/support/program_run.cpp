@@ -24,9 +24,9 @@ std::string ReadWhole(const std::string& path)
 ScratchFolder::ScratchFolder()
 {
     static std::atomic<int> s_nFolders{0};
-    m_Path = (fs::temp_directory_path()
-              / ("veloran_run_" + std::to_string(getpid()) + "_" + std::to_string(++s_nFolders)))
-                 .string();
+    m_Path =
+        (fs::temp_directory_path() / ("veloran_run_" + std::to_string(getpid()) + "_" + std::to_string(++s_nFolders)))
+            .string();
     fs::remove_all(m_Path);
     fs::create_directories(m_Path);
     fs::copy(SourcePath("Data"), m_Path + "/Data", fs::copy_options::recursive);
@@ -79,8 +79,7 @@ ChildRun RunProgramAt(const std::string& program, const ScratchFolder& folder,
     return RunChild(ProgramCommand(program, folder, arguments), limits);
 }
 
-ChildRun RunProgram(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                    const RunLimits& limits)
+ChildRun RunProgram(const ScratchFolder& folder, const std::vector<std::string>& arguments, const RunLimits& limits)
 {
     return RunProgramAt(ProgramPath(), folder, arguments, limits);
 }

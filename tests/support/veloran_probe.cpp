@@ -13,12 +13,12 @@
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
 #include "flock/SteeringParams.h"
-#include "render/CameraSetup.h"
-#include "render/DebugOverlay.h"
 #include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
 #include "probe_frame_heap_calls.h"
 #include "probe_report.h"
+#include "render/CameraSetup.h"
+#include "render/DebugOverlay.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -132,7 +132,8 @@ void WriteCubeVertices(MeshVertex* pVertices)
 
 void WriteCubeIndices(uint16_t* pIndices)
 {
-    for (UINT face = 0; face < kCubeFaces; ++face) {
+    for (UINT face = 0; face < kCubeFaces; ++face)
+    {
         const uint16_t first = static_cast<uint16_t>(face * 4);
         const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 6; ++i)
@@ -142,8 +143,8 @@ void WriteCubeIndices(uint16_t* pIndices)
 
 HRESULT CreateCubeVertices(IDirect3DDevice9* pDevice)
 {
-    HRESULT hr = pDevice->CreateVertexBuffer(kCubeVertices * sizeof(MeshVertex), D3DUSAGE_WRITEONLY, 0,
-                                             D3DPOOL_MANAGED, &g_pCubeVertices, nullptr);
+    HRESULT hr = pDevice->CreateVertexBuffer(kCubeVertices * sizeof(MeshVertex), D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
+                                             &g_pCubeVertices, nullptr);
     void* pLocked = nullptr;
     if (SUCCEEDED(hr))
         hr = g_pCubeVertices->Lock(0, 0, &pLocked, 0);
@@ -155,8 +156,8 @@ HRESULT CreateCubeVertices(IDirect3DDevice9* pDevice)
 
 HRESULT CreateCubeIndices(IDirect3DDevice9* pDevice)
 {
-    HRESULT hr = pDevice->CreateIndexBuffer(kCubeTriangles * 3 * sizeof(uint16_t), D3DUSAGE_WRITEONLY,
-                                            D3DFMT_INDEX16, D3DPOOL_MANAGED, &g_pCubeIndices, nullptr);
+    HRESULT hr = pDevice->CreateIndexBuffer(kCubeTriangles * 3 * sizeof(uint16_t), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                            D3DPOOL_MANAGED, &g_pCubeIndices, nullptr);
     void* pLocked = nullptr;
     if (SUCCEEDED(hr))
         hr = g_pCubeIndices->Lock(0, 0, &pLocked, 0);
@@ -189,8 +190,7 @@ D3DXMATRIX ViewProjection(const D3DSURFACE_DESC& desc)
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
     D3DXMATRIX view, projection;
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, kTwoPi / 8.0f, static_cast<float>(desc.Width) / desc.Height, 0.5f,
-                               100.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, kTwoPi / 8.0f, static_cast<float>(desc.Width) / desc.Height, 0.5f, 100.0f);
     return view * projection;
 }
 
@@ -246,7 +246,8 @@ D3DXCOLOR GridCubeColour(int column, int row)
 
 void WriteInstance(const D3DXMATRIX& world, const D3DXCOLOR& colour, InstanceRecord* pRecord)
 {
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < 3; ++column)
+    {
         for (int row = 0; row < 4; ++row)
             pRecord->worldColumns[column][row] = world(row, column);
     }
@@ -260,7 +261,8 @@ HRESULT WriteInstances(double fTime)
     if (FAILED(hr))
         return hr;
     InstanceRecord* pRecords = static_cast<InstanceRecord*>(pLocked);
-    for (int row = 0; row < kGridSide; ++row) {
+    for (int row = 0; row < kGridSide; ++row)
+    {
         for (int column = 0; column < kGridSide; ++column)
             WriteInstance(GridCubeWorld(column, row, fTime), GridCubeColour(column, row),
                           &pRecords[row * kGridSide + column]);
@@ -294,7 +296,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pDevice, double fTime, float, void
     pDevice->EndScene();
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

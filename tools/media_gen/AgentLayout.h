@@ -44,22 +44,27 @@ inline constexpr float kCapBandV = 0.80f;
 inline constexpr float kHullWrapStartV = 0.97f;
 
 inline constexpr float kFinUvPerUnit = 0.40f;
-inline constexpr float kFinSideAU = 0.03f;   // chord 0 of the side whose u grows backwards
-inline constexpr float kFinSideBU = 0.97f;   // chord 0 of the side whose u grows forwards
-inline constexpr float kFinV = 0.545f;       // span 0
+inline constexpr float kFinSideAU = 0.03f;  // chord 0 of the side whose u grows backwards
+inline constexpr float kFinSideBU = 0.97f;  // chord 0 of the side whose u grows forwards
+inline constexpr float kFinV = 0.545f;      // span 0
 inline constexpr float kCapUvPerUnit = 0.25f;
 inline constexpr float kCapCentreU = 0.12f;
 inline constexpr float kCapCentreV = 0.885f;
 
 // Surface length of the nose cone along a ridge and of the whole hull strip.
-inline float NoseSlant() {
-  const float length = kTipX - kNoseBaseX;
-  return std::sqrt(length * length + kRadius * kRadius);
+inline float NoseSlant()
+{
+    const float length = kTipX - kNoseBaseX;
+    return std::sqrt(length * length + kRadius * kRadius);
 }
-inline float HullLength() { return NoseSlant() + (kNoseBaseX - kTailX); }
-inline float HullCircumference() {
-  // Ridge-to-ridge chord of the octagon times the number of sides.
-  return static_cast<float>(kSides) * 2.0f * kRadius * std::sqrt(0.5f - 0.5f * std::sqrt(0.5f));
+inline float HullLength()
+{
+    return NoseSlant() + (kNoseBaseX - kTailX);
+}
+inline float HullCircumference()
+{
+    // Ridge-to-ridge chord of the octagon times the number of sides.
+    return static_cast<float>(kSides) * 2.0f * kRadius * std::sqrt(0.5f - 0.5f * std::sqrt(0.5f));
 }
 
 // Outward unit direction of ridge k in the y-z plane. Ridge 0 points straight
@@ -67,12 +72,13 @@ inline float HullCircumference() {
 // keeps the unwrap unmirrored seen from outside. Ridges sit at multiples of 45
 // degrees, whose sines and cosines come from a square root alone: no library
 // trigonometry, so the same bits on every system.
-inline Vec3 RadialDirection(int ridge) {
-  const float h = std::sqrt(0.5f);
-  const float cosines[kSides] = {1.0f, h, 0.0f, -h, -1.0f, -h, 0.0f, h};
-  const float sines[kSides] = {0.0f, h, 1.0f, h, 0.0f, -h, -1.0f, -h};
-  const int k = ((ridge % kSides) + kSides) % kSides;
-  return {0.0f, -cosines[k], -sines[k]};
+inline Vec3 RadialDirection(int ridge)
+{
+    const float h = std::sqrt(0.5f);
+    const float cosines[kSides] = {1.0f, h, 0.0f, -h, -1.0f, -h, 0.0f, h};
+    const float sines[kSides] = {0.0f, h, 1.0f, h, 0.0f, -h, -1.0f, -h};
+    const int k = ((ridge % kSides) + kSides) % kSides;
+    return {0.0f, -cosines[k], -sines[k]};
 }
 
 }  // namespace media::layout

@@ -9,18 +9,20 @@
 
 namespace media {
 
-struct MeshVertex {
-  Vec3 position;
-  Vec3 normal;
-  float u = 0.0f;
-  float v = 0.0f;
+struct MeshVertex
+{
+    Vec3 position;
+    Vec3 normal;
+    float u = 0.0f;
+    float v = 0.0f;
 };
 
 // Triangles list their corners clockwise seen from outside (Direct3D's front
 // faces), which in model space means Cross(b - a, c - a) points outwards.
-struct Mesh {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::array<std::uint16_t, 3>> triangles;
+struct Mesh
+{
+    std::vector<MeshVertex> vertices;
+    std::vector<std::array<std::uint16_t, 3>> triangles;
 };
 
 // The agent: an octagonal fuselage with a pointed nose, a flat tail cap and four

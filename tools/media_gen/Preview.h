@@ -20,7 +20,6 @@ Image<Rgba8> CubeCross(const std::array<Image<Rgba8>, kCubeFaceCount>& faces);
 // The mesh from the side, from above, from behind and from the front quarter,
 // lit through its own colour and normal maps with Direct3D's winding: a face
 // wound the wrong way would show up as a hole. Edges are drawn on the first three.
-Image<Rgba8> RenderMeshPreview(const Mesh& mesh, const Image<Vec3>& colour, const Image<Vec3>& normal,
-                               int viewSize);
+Image<Rgba8> RenderMeshPreview(const Mesh& mesh, const Image<Vec3>& colour, const Image<Vec3>& normal, int viewSize);
 
 }  // namespace media

@@ -4,17 +4,28 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 // The renderbuffer format and attachment point of a depth format.
 bool DepthStorageOf(D3DFORMAT format, GLenum* pInternalFormat, GLenum* pAttachment)
 {
     switch (format)
     {
-    case D3DFMT_D16: *pInternalFormat = GL_DEPTH_COMPONENT16; *pAttachment = GL_DEPTH_ATTACHMENT; return true;
-    case D3DFMT_D24X8: *pInternalFormat = GL_DEPTH_COMPONENT24; *pAttachment = GL_DEPTH_ATTACHMENT; return true;
-    case D3DFMT_D32: *pInternalFormat = GL_DEPTH_COMPONENT32; *pAttachment = GL_DEPTH_ATTACHMENT; return true;
-    case D3DFMT_D24S8: *pInternalFormat = GL_DEPTH24_STENCIL8; *pAttachment = GL_DEPTH_STENCIL_ATTACHMENT; return true;
+    case D3DFMT_D16:
+        *pInternalFormat = GL_DEPTH_COMPONENT16;
+        *pAttachment = GL_DEPTH_ATTACHMENT;
+        return true;
+    case D3DFMT_D24X8:
+        *pInternalFormat = GL_DEPTH_COMPONENT24;
+        *pAttachment = GL_DEPTH_ATTACHMENT;
+        return true;
+    case D3DFMT_D32:
+        *pInternalFormat = GL_DEPTH_COMPONENT32;
+        *pAttachment = GL_DEPTH_ATTACHMENT;
+        return true;
+    case D3DFMT_D24S8:
+        *pInternalFormat = GL_DEPTH24_STENCIL8;
+        *pAttachment = GL_DEPTH_STENCIL_ATTACHMENT;
+        return true;
     default: return false;
     }
 }
@@ -69,8 +80,8 @@ HRESULT D3D9BackBuffer::Create(UINT nWidth, UINT nHeight, D3DFORMAT depthFormat)
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
         Destroy();
-        return D3D9Fail(D3DERR_OUTOFVIDEOMEMORY, "back buffer", "%u x %u framebuffer incomplete (status 0x%X)",
-                        nWidth, nHeight, status);
+        return D3D9Fail(D3DERR_OUTOFVIDEOMEMORY, "back buffer", "%u x %u framebuffer incomplete (status 0x%X)", nWidth,
+                        nHeight, status);
     }
     return S_OK;
 }

@@ -4,8 +4,7 @@
 
 D3D9VertexBuffer::D3D9VertexBuffer(D3D9Device* pDevice, UINT nLength, DWORD dwUsage, DWORD dwFVF, D3DPOOL pool)
     : D3D9Object(pDevice, pool == D3DPOOL_DEFAULT),
-      m_storage(nLength, dwUsage),
-      m_desc{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, dwUsage, pool, nLength, dwFVF}
+      m_storage(nLength, dwUsage), m_desc{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, dwUsage, pool, nLength, dwFVF}
 {
 }
 
@@ -31,8 +30,7 @@ HRESULT D3D9VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc)
 
 D3D9IndexBuffer::D3D9IndexBuffer(D3D9Device* pDevice, UINT nLength, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool)
     : D3D9Object(pDevice, pool == D3DPOOL_DEFAULT),
-      m_storage(nLength, dwUsage),
-      m_desc{format, D3DRTYPE_INDEXBUFFER, dwUsage, pool, nLength}
+      m_storage(nLength, dwUsage), m_desc{format, D3DRTYPE_INDEXBUFFER, dwUsage, pool, nLength}
 {
 }
 

@@ -12,8 +12,7 @@
 #include "platform/d3d9/d3d9_vertex_declaration.h"
 #include "platform/d3d9/d3d9_vertex_format.h"
 
-namespace
-{
+namespace {
 constexpr D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
 // Hands a new object out, or releases it when OpenGL ran out of memory making it.
@@ -62,8 +61,8 @@ HRESULT CheckLevels(const char* pWhat, UINT nWidth, UINT nHeight, UINT* pLevels)
     const UINT nFull = D3D9FullMipCount(nWidth, nHeight);
     if (nWidth == 0 || nHeight == 0 || *pLevels > nFull)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, pWhat, "%u x %u with %u levels (at most %u)", nWidth, nHeight,
-                        *pLevels, nFull);
+        return D3D9Fail(D3DERR_INVALIDCALL, pWhat, "%u x %u with %u levels (at most %u)", nWidth, nHeight, *pLevels,
+                        nFull);
     }
     if (*pLevels == 0)
     {
@@ -244,8 +243,7 @@ HRESULT D3D9Device::CreateVertexBuffer(UINT nLength, DWORD dwUsage, DWORD dwFVF,
     {
         return hr;
     }
-    return Deliver("vertex buffer", new D3D9VertexBuffer(this, nLength, dwUsage, dwFVF, pool),
-                                           ppVertexBuffer);
+    return Deliver("vertex buffer", new D3D9VertexBuffer(this, nLength, dwUsage, dwFVF, pool), ppVertexBuffer);
 }
 
 HRESULT D3D9Device::CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
@@ -254,19 +252,19 @@ HRESULT D3D9Device::CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORMAT for
     HRESULT hr = CheckCreation("index buffer", ppIndexBuffer, pool, pSharedHandle);
     if (SUCCEEDED(hr) && (nLength == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)))
     {
-        hr = D3D9Fail(D3DERR_INVALIDCALL, "index buffer", "length %u, format %u: needs a length and INDEX16 or "
-                      "INDEX32", nLength, static_cast<unsigned>(format));
+        hr = D3D9Fail(D3DERR_INVALIDCALL, "index buffer",
+                      "length %u, format %u: needs a length and INDEX16 or "
+                      "INDEX32",
+                      nLength, static_cast<unsigned>(format));
     }
     if (FAILED(hr))
     {
         return hr;
     }
-    return Deliver("index buffer", new D3D9IndexBuffer(this, nLength, dwUsage, format, pool),
-                                          ppIndexBuffer);
+    return Deliver("index buffer", new D3D9IndexBuffer(this, nLength, dwUsage, format, pool), ppIndexBuffer);
 }
 
-HRESULT D3D9Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements,
-                                            IDirect3DVertexDeclaration9** ppDecl)
+HRESULT D3D9Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements, IDirect3DVertexDeclaration9** ppDecl)
 {
     if (ppDecl == nullptr)
     {
@@ -293,8 +291,8 @@ HRESULT D3D9Device::CreateTexture(UINT nWidth, UINT nHeight, UINT nLevels, DWORD
     {
         return hr;
     }
-    return Deliver(
-        "texture", new D3D9Texture(this, nWidth, nHeight, nLevels, dwUsage, format, glFormat, pool), ppTexture);
+    return Deliver("texture", new D3D9Texture(this, nWidth, nHeight, nLevels, dwUsage, format, glFormat, pool),
+                   ppTexture);
 }
 
 HRESULT D3D9Device::CreateCubeTexture(UINT nEdgeLength, UINT nLevels, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
@@ -308,9 +306,8 @@ HRESULT D3D9Device::CreateCubeTexture(UINT nEdgeLength, UINT nLevels, DWORD dwUs
     {
         return hr;
     }
-    return Deliver(
-        "cube texture", new D3D9CubeTexture(this, nEdgeLength, nLevels, dwUsage, format, glFormat, pool),
-        ppCubeTexture);
+    return Deliver("cube texture", new D3D9CubeTexture(this, nEdgeLength, nLevels, dwUsage, format, glFormat, pool),
+                   ppCubeTexture);
 }
 
 HRESULT D3D9Device::CreateShaderProgram(LPCSTR pName, LPCSTR pVertexSource, LPCSTR pFragmentSource,

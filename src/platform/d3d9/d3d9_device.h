@@ -65,8 +65,8 @@ public:
     HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
 
     // ---- d3d9_device_draw.cpp: drawing
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex,
-                                 UINT nNumVertices, UINT nStartIndex, UINT nPrimitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex, UINT nNumVertices,
+                                 UINT nStartIndex, UINT nPrimitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT nPrimitiveCount, const void* pVertexData,
                             UINT nVertexStride) override;
     HRESULT Clear(DWORD dwCount, const D3DRECT* pRects, DWORD dwFlags, D3DCOLOR color, float fZ,

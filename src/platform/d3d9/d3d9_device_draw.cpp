@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr UINT kFrequencyFlags = D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA;
 
 // The OpenGL primitive and vertex (or index) count of nPrimitives primitives.
@@ -22,12 +21,30 @@ bool PrimitiveOf(D3DPRIMITIVETYPE type, UINT nPrimitives, GLenum* pMode, GLsizei
     const GLsizei n = static_cast<GLsizei>(nPrimitives);
     switch (type)
     {
-    case D3DPT_POINTLIST: *pMode = GL_POINTS; *pCount = n; return true;
-    case D3DPT_LINELIST: *pMode = GL_LINES; *pCount = 2 * n; return true;
-    case D3DPT_LINESTRIP: *pMode = GL_LINE_STRIP; *pCount = n + 1; return true;
-    case D3DPT_TRIANGLELIST: *pMode = GL_TRIANGLES; *pCount = 3 * n; return true;
-    case D3DPT_TRIANGLESTRIP: *pMode = GL_TRIANGLE_STRIP; *pCount = n + 2; return true;
-    case D3DPT_TRIANGLEFAN: *pMode = GL_TRIANGLE_FAN; *pCount = n + 2; return true;
+    case D3DPT_POINTLIST:
+        *pMode = GL_POINTS;
+        *pCount = n;
+        return true;
+    case D3DPT_LINELIST:
+        *pMode = GL_LINES;
+        *pCount = 2 * n;
+        return true;
+    case D3DPT_LINESTRIP:
+        *pMode = GL_LINE_STRIP;
+        *pCount = n + 1;
+        return true;
+    case D3DPT_TRIANGLELIST:
+        *pMode = GL_TRIANGLES;
+        *pCount = 3 * n;
+        return true;
+    case D3DPT_TRIANGLESTRIP:
+        *pMode = GL_TRIANGLE_STRIP;
+        *pCount = n + 2;
+        return true;
+    case D3DPT_TRIANGLEFAN:
+        *pMode = GL_TRIANGLE_FAN;
+        *pCount = n + 2;
+        return true;
     default: return false;
     }
 }
@@ -119,8 +136,8 @@ HRESULT D3D9Device::PrepareDraw(const char* pCall, const std::array<StreamSource
     return S_OK;
 }
 
-HRESULT D3D9Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT, UINT,
-                                         UINT nStartIndex, UINT nPrimitiveCount)
+HRESULT D3D9Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT, UINT, UINT nStartIndex,
+                                         UINT nPrimitiveCount)
 {
     GLenum mode;
     GLsizei nCount;

@@ -6,8 +6,7 @@
 #include "platform/d3d9/d3d9_render_state_gl.h"
 #include "platform/d3d9/d3d9_vertex_format.h"
 
-namespace
-{
+namespace {
 // Stores a bound object in an out pointer with a reference, as Get* calls do.
 template <class Interface>
 void HandOut(Interface* pObject, Interface** ppOut)
@@ -39,8 +38,7 @@ HRESULT D3D9Device::GetStreamSource(UINT nStream, IDirect3DVertexBuffer9** ppStr
 {
     if (nStream >= kStreams || ppStreamData == nullptr || pOffsetInBytes == nullptr || pStride == nullptr)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetStreamSource on stream %u without its out pointers",
-                        nStream);
+        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetStreamSource on stream %u without its out pointers", nStream);
     }
     HandOut(m_streams[nStream].pBuffer, ppStreamData);
     *pOffsetInBytes = m_streams[nStream].nOffset;
@@ -55,8 +53,10 @@ HRESULT D3D9Device::SetStreamSourceFreq(UINT nStream, UINT nSetting)
     const UINT nCount = nSetting & ~(D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA);
     if (nStream >= kStreams || (bIndexed && bInstance) || nCount == 0 || (bIndexed && nStream != 0))
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetStreamSourceFreq(%u, 0x%X): needs a count, and "
-                        "INDEXEDDATA on stream 0 only", nStream, nSetting);
+        return D3D9Fail(D3DERR_INVALIDCALL, "device",
+                        "SetStreamSourceFreq(%u, 0x%X): needs a count, and "
+                        "INDEXEDDATA on stream 0 only",
+                        nStream, nSetting);
     }
     m_streams[nStream].nFrequency = nSetting;
     return S_OK;
@@ -169,8 +169,8 @@ HRESULT D3D9Device::SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE
 {
     if (dwStage >= D3D9_TEXTURE_STAGES || type >= D3DTSS_COUNT)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetTextureStageState: stage %u, state %u out of range",
-                        dwStage, static_cast<unsigned>(type));
+        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetTextureStageState: stage %u, state %u out of range", dwStage,
+                        static_cast<unsigned>(type));
     }
     m_stageStates[dwStage][type] = dwValue;
     return S_OK;
@@ -203,8 +203,10 @@ HRESULT D3D9Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* p
     D3DMATRIX* pTarget = TransformSlot(state);
     if (pTarget == nullptr || pMatrix == nullptr)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetTransform of state %u: only WORLD, VIEW and PROJECTION, "
-                        "with a matrix", static_cast<unsigned>(state));
+        return D3D9Fail(D3DERR_INVALIDCALL, "device",
+                        "SetTransform of state %u: only WORLD, VIEW and PROJECTION, "
+                        "with a matrix",
+                        static_cast<unsigned>(state));
     }
     *pTarget = *pMatrix;
     return S_OK;

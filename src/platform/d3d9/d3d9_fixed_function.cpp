@@ -3,8 +3,7 @@
 #include "platform/d3d9/d3d9_glsl.h"
 #include "platform/d3d9/d3d9_texture.h"
 
-namespace
-{
+namespace {
 constexpr const char* kVertexSource = R"(
 layout(location = D3D9_POSITION0) in vec4 aPosition;
 layout(location = D3D9_TEXCOORD0) in vec4 aTexCoord0;

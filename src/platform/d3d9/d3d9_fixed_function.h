@@ -17,7 +17,7 @@ struct D3D9FixedFunctionInputs
     const DWORD* pRenderStates;  // D3DRS_COUNT values
     const DWORD* pStage0States;  // D3DTSS_COUNT values
     IDirect3DBaseTexture9* pTexture0;
-    bool bPretransformed;        // positions are XYZRHW screen coordinates
+    bool bPretransformed;  // positions are XYZRHW screen coordinates
     D3DVIEWPORT9 viewport;
 };
 

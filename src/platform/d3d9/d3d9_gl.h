@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-struct D3D9GLDeviceDesc {
+struct D3D9GLDeviceDesc
+{
     UINT nBackBufferWidth;
     UINT nBackBufferHeight;
     D3DFORMAT depthStencilFormat;  // D3DFMT_D16, D3DFMT_D24S8, D3DFMT_D24X8 or D3DFMT_UNKNOWN for none
@@ -17,7 +18,8 @@ struct D3D9GLDeviceDesc {
 
 // The caps a device created with this vertex-shader version reports (3.0 shaders on OpenGL 3.3; 2.0 when forced).
 void D3D9GLGetCaps(UINT nVertexShaderMajor, D3DCAPS9* pCaps);
-// Creates a device over the OpenGL context current on this thread (3.3 core or later); fails with a stderr line when the context is too old.
+// Creates a device over the OpenGL context current on this thread (3.3 core or later); fails with a stderr line when
+// the context is too old.
 HRESULT D3D9GLCreateDevice(const D3D9GLDeviceDesc& desc, IDirect3DDevice9** ppDevice);
 // Copies the back buffer to the default framebuffer (the window) of the size given; the caller swaps.
 void D3D9GLPresent(IDirect3DDevice9* pDevice, UINT nWindowWidth, UINT nWindowHeight);

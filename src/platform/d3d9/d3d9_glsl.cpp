@@ -5,20 +5,18 @@
 
 #include <string>
 
-namespace
-{
-constexpr const char* kPreamble =
-    "#version 330 core\n"
-    "#define D3D9_POSITION0 0\n"
-    "#define D3D9_NORMAL0 1\n"
-    "#define D3D9_TANGENT0 2\n"
-    "#define D3D9_BINORMAL0 3\n"
-    "#define D3D9_TEXCOORD0 4\n"
-    "#define D3D9_TEXCOORD1 5\n"
-    "#define D3D9_TEXCOORD2 6\n"
-    "#define D3D9_TEXCOORD3 7\n"
-    "#define D3D9_COLOR0 8\n"
-    "#line 1\n";
+namespace {
+constexpr const char* kPreamble = "#version 330 core\n"
+                                  "#define D3D9_POSITION0 0\n"
+                                  "#define D3D9_NORMAL0 1\n"
+                                  "#define D3D9_TANGENT0 2\n"
+                                  "#define D3D9_BINORMAL0 3\n"
+                                  "#define D3D9_TEXCOORD0 4\n"
+                                  "#define D3D9_TEXCOORD1 5\n"
+                                  "#define D3D9_TEXCOORD2 6\n"
+                                  "#define D3D9_TEXCOORD3 7\n"
+                                  "#define D3D9_COLOR0 8\n"
+                                  "#line 1\n";
 
 // A compiler log on one line: its lines joined with " | ".
 std::string OneLine(std::string log)
@@ -77,8 +75,7 @@ HRESULT Compile(const char* pName, GLenum stage, const char* pSource, GLuint* pS
 }
 }  // namespace
 
-HRESULT D3D9LinkProgram(const char* pName, const char* pVertexSource, const char* pFragmentSource,
-                        GLuint* pProgram)
+HRESULT D3D9LinkProgram(const char* pName, const char* pVertexSource, const char* pFragmentSource, GLuint* pProgram)
 {
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;

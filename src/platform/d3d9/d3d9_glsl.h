@@ -10,5 +10,4 @@
 // "#version 330 core", followed by D3D9_POSITION0 ... D3D9_COLOR0 defined as the
 // fixed attribute locations, and line numbering restarts at 1 for the caller's
 // text. On failure writes one line naming pName and the compiler's words.
-HRESULT D3D9LinkProgram(const char* pName, const char* pVertexSource, const char* pFragmentSource,
-                        GLuint* pProgram);
+HRESULT D3D9LinkProgram(const char* pName, const char* pVertexSource, const char* pFragmentSource, GLuint* pProgram);

@@ -6,8 +6,10 @@
 
 struct D3DMATRIX
 {
-    union {
-        struct {
+    union
+    {
+        struct
+        {
             FLOAT _11, _12, _13, _14;
             FLOAT _21, _22, _23, _24;
             FLOAT _31, _32, _33, _34;

@@ -2,8 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace
-{
+namespace {
 GLenum CompareFunction(DWORD func)
 {
     switch (func)
@@ -83,8 +82,9 @@ void D3D9ApplyRenderState(D3DRENDERSTATETYPE state, const DWORD* pStates)
     case D3DRS_ZWRITEENABLE: glDepthMask(value != FALSE ? GL_TRUE : GL_FALSE); break;
     case D3DRS_ZFUNC: glDepthFunc(CompareFunction(value)); break;
     case D3DRS_FILLMODE:
-        glPolygonMode(GL_FRONT_AND_BACK,
-                      value == D3DFILL_POINT ? GL_POINT : value == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+        glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT       ? GL_POINT
+                                         : value == D3DFILL_WIREFRAME ? GL_LINE
+                                                                      : GL_FILL);
         break;
     // Clockwise triangles are front faces (glFrontFace(GL_CW) at creation), so
     // D3DCULL_CCW, culling counter-clockwise ones, culls OpenGL's back faces.

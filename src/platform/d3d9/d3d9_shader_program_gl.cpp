@@ -3,8 +3,7 @@
 #include "platform/d3d9/d3d9_log.h"
 #include "platform/d3d9/d3d9_texture.h"
 
-namespace
-{
+namespace {
 bool IsSampler(GLenum type)
 {
     return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
@@ -33,8 +32,7 @@ D3D9ShaderProgram::D3D9ShaderProgram(D3D9Device* pDevice, std::string name, GLui
         char uniformName[256];
         GLint nSize = 0;
         GLenum type = 0;
-        glGetActiveUniform(m_program, static_cast<GLuint>(i), sizeof(uniformName), nullptr, &nSize, &type,
-                           uniformName);
+        glGetActiveUniform(m_program, static_cast<GLuint>(i), sizeof(uniformName), nullptr, &nSize, &type, uniformName);
         Uniform uniform{glGetUniformLocation(m_program, uniformName), type, -1};
         if (IsSampler(type))
         {
@@ -73,8 +71,8 @@ const D3D9ShaderProgram::Uniform* D3D9ShaderProgram::Find(LPCSTR pName, GLenum t
         type == GL_SAMPLER_2D ? IsSampler(actual) : actual == type || (type == GL_INT && actual == GL_BOOL);
     if (!bMatches)
     {
-        *pResult = D3D9Fail(D3DERR_INVALIDCALL, m_name.c_str(), "%s(\"%s\"): the uniform has GL type 0x%X",
-                            pSetter, pName, found->second.type);
+        *pResult = D3D9Fail(D3DERR_INVALIDCALL, m_name.c_str(), "%s(\"%s\"): the uniform has GL type 0x%X", pSetter,
+                            pName, found->second.type);
         return nullptr;
     }
     glUseProgram(m_program);
@@ -143,8 +141,8 @@ HRESULT D3D9ShaderProgram::SetTexture(LPCSTR pName, IDirect3DBaseTexture9* pText
     const GLenum wanted = pUniform->type == GL_SAMPLER_CUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     if (pTexture != nullptr && D3D9StorageOf(pTexture).Target() != wanted)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, m_name.c_str(), "SetTexture(\"%s\"): a %s texture for a %s sampler",
-                        pName, wanted == GL_TEXTURE_2D ? "cube" : "2D", wanted == GL_TEXTURE_2D ? "2D" : "cube");
+        return D3D9Fail(D3DERR_INVALIDCALL, m_name.c_str(), "SetTexture(\"%s\"): a %s texture for a %s sampler", pName,
+                        wanted == GL_TEXTURE_2D ? "cube" : "2D", wanted == GL_TEXTURE_2D ? "2D" : "cube");
     }
     IDirect3DBaseTexture9*& pSlot = m_textures[static_cast<size_t>(pUniform->unit)];
     if (pTexture != nullptr)

@@ -39,8 +39,7 @@ bool D3D9TextureFormatOf(D3DFORMAT format, D3D9TextureFormat* pFormat)
     case D3DFMT_DXT5:
         *pFormat = {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, 16, true, {kRGBA[0], kRGBA[1], kRGBA[2], kRGBA[3]}};
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -3,10 +3,9 @@
 #include "platform/d3d9/d3d9_log.h"
 
 D3D9TextureStorage::D3D9TextureStorage(GLenum target, UINT nFaces, UINT nWidth, UINT nHeight, UINT nLevels,
-                                       D3DFORMAT format, const D3D9TextureFormat& glFormat, DWORD dwUsage,
-                                       D3DPOOL pool)
-    : m_target(target), m_nFaces(nFaces), m_nWidth(nWidth), m_nHeight(nHeight), m_nLevels(nLevels),
-      m_format(format), m_glFormat(glFormat), m_dwUsage(dwUsage), m_pool(pool), m_images(nFaces * nLevels)
+                                       D3DFORMAT format, const D3D9TextureFormat& glFormat, DWORD dwUsage, D3DPOOL pool)
+    : m_target(target), m_nFaces(nFaces), m_nWidth(nWidth), m_nHeight(nHeight), m_nLevels(nLevels), m_format(format),
+      m_glFormat(glFormat), m_dwUsage(dwUsage), m_pool(pool), m_images(nFaces * nLevels)
 {
     glGenTextures(1, &m_name);
     glBindTexture(m_target, m_name);
@@ -56,8 +55,14 @@ HRESULT D3D9TextureStorage::GetLevelDesc(const char* pOwner, UINT nLevel, D3DSUR
     {
         return D3D9Fail(D3DERR_INVALIDCALL, pOwner, "GetLevelDesc without an out pointer");
     }
-    *pDesc = {m_format, D3DRTYPE_SURFACE, m_dwUsage, m_pool, D3DMULTISAMPLE_NONE, 0,
-              D3D9LevelExtent(m_nWidth, nLevel), D3D9LevelExtent(m_nHeight, nLevel)};
+    *pDesc = {m_format,
+              D3DRTYPE_SURFACE,
+              m_dwUsage,
+              m_pool,
+              D3DMULTISAMPLE_NONE,
+              0,
+              D3D9LevelExtent(m_nWidth, nLevel),
+              D3D9LevelExtent(m_nHeight, nLevel)};
     return S_OK;
 }
 

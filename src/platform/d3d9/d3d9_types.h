@@ -6,7 +6,10 @@
 #include "platform/win32/win32_types.h"
 
 // ---- Result codes ----------------------------------------------------------
-constexpr HRESULT MakeD3DHResult(uint32_t code) { return MakeHResult(1, 0x876, code); }
+constexpr HRESULT MakeD3DHResult(uint32_t code)
+{
+    return MakeHResult(1, 0x876, code);
+}
 constexpr HRESULT D3DERR_INVALIDCALL = MakeD3DHResult(2156);
 constexpr HRESULT D3DERR_NOTAVAILABLE = MakeD3DHResult(2154);
 constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeD3DHResult(380);
@@ -14,7 +17,7 @@ constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeD3DHResult(380);
 // ---- Colours -----------------------------------------------------------------
 typedef DWORD D3DCOLOR;  // 0xAARRGGBB
 #define D3DCOLOR_ARGB(a, r, g, b) \
-    (static_cast<D3DCOLOR>((((a) & 0xFFu) << 24) | (((r) & 0xFFu) << 16) | (((g) & 0xFFu) << 8) | ((b) & 0xFFu)))
+    (static_cast<D3DCOLOR>((((a)&0xFFu) << 24) | (((r)&0xFFu) << 16) | (((g)&0xFFu) << 8) | ((b)&0xFFu)))
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xFF, r, g, b)
 
 // ---- Formats, pools, usages, locks -------------------------------------------
@@ -145,10 +148,27 @@ enum D3DRENDERSTATETYPE : DWORD
 // One past the largest render-state value; the device keeps a table this long.
 constexpr DWORD D3DRS_COUNT = 210;
 
-enum D3DZBUFFERTYPE : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
-enum D3DFILLMODE : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
-enum D3DSHADEMODE : DWORD { D3DSHADE_GOURAUD = 2 };
-enum D3DCULL : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
+enum D3DZBUFFERTYPE : DWORD
+{
+    D3DZB_FALSE = 0,
+    D3DZB_TRUE = 1
+};
+enum D3DFILLMODE : DWORD
+{
+    D3DFILL_POINT = 1,
+    D3DFILL_WIREFRAME = 2,
+    D3DFILL_SOLID = 3
+};
+enum D3DSHADEMODE : DWORD
+{
+    D3DSHADE_GOURAUD = 2
+};
+enum D3DCULL : DWORD
+{
+    D3DCULL_NONE = 1,
+    D3DCULL_CW = 2,
+    D3DCULL_CCW = 3
+};
 
 enum D3DCMPFUNC : DWORD
 {
@@ -186,7 +206,10 @@ enum D3DBLENDOP : DWORD
     D3DBLENDOP_MAX = 5,
 };
 
-enum D3DSTENCILOP : DWORD { D3DSTENCILOP_KEEP = 1 };
+enum D3DSTENCILOP : DWORD
+{
+    D3DSTENCILOP_KEEP = 1
+};
 
 constexpr DWORD D3DCOLORWRITEENABLE_RED = 1u << 0;
 constexpr DWORD D3DCOLORWRITEENABLE_GREEN = 1u << 1;
@@ -254,7 +277,7 @@ constexpr DWORD D3DFVF_TEX1 = 0x100;
 constexpr DWORD D3DFVF_TEXTUREFORMAT1 = 3;
 constexpr DWORD D3DFVF_TEXTUREFORMAT3 = 1;
 constexpr DWORD D3DFVF_TEXTUREFORMAT4 = 2;
-#define D3DFVF_TEXCOORDSIZE3(i) (D3DFVF_TEXTUREFORMAT3 << ((i) * 2 + 16))
+#define D3DFVF_TEXCOORDSIZE3(i) (D3DFVF_TEXTUREFORMAT3 << ((i)*2 + 16))
 
 // ---- Vertex declarations ------------------------------------------------------------
 enum D3DDECLTYPE : BYTE
@@ -301,7 +324,10 @@ struct D3DVERTEXELEMENT9
     BYTE UsageIndex;
 };
 
-#define D3DDECL_END() {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}
+#define D3DDECL_END()                        \
+    {                                        \
+        0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0 \
+    }
 constexpr UINT MAXD3DDECLLENGTH = 64;
 
 // ---- Descriptions ---------------------------------------------------------------------

@@ -39,8 +39,7 @@ bool D3D9AttributeLocationOf(BYTE usage, BYTE usageIndex, GLuint* pLocation)
     }
 }
 
-HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements,
-                         std::vector<D3DVERTEXELEMENT9>* pOut)
+HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements, std::vector<D3DVERTEXELEMENT9>* pOut)
 {
     if (pElements == nullptr)
     {
@@ -79,8 +78,7 @@ HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements
     return S_OK;
 }
 
-namespace
-{
+namespace {
 // The coordinate count of texture set i: two bits per set above bit 16.
 BYTE TexCoordDeclType(DWORD dwFVF, UINT i)
 {
@@ -110,8 +108,10 @@ HRESULT D3D9ElementsFromFVF(DWORD dwFVF, std::vector<D3DVERTEXELEMENT9>* pOut)
     const UINT nTexSets = (dwFVF & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
     if ((dwFVF & ~kDrawnBits) != 0 || (dwPosition != D3DFVF_XYZ && dwPosition != D3DFVF_XYZRHW) || nTexSets > 4)
     {
-        return D3D9Fail(D3DERR_INVALIDCALL, "device", "SetFVF 0x%X: only XYZ or XYZRHW positions, normal, "
-                        "colours and up to 4 texture sets are drawn", dwFVF);
+        return D3D9Fail(D3DERR_INVALIDCALL, "device",
+                        "SetFVF 0x%X: only XYZ or XYZRHW positions, normal, "
+                        "colours and up to 4 texture sets are drawn",
+                        dwFVF);
     }
     pOut->clear();
     WORD offset = 0;

@@ -25,8 +25,7 @@ bool D3D9AttributeLocationOf(BYTE usage, BYTE usageIndex, GLuint* pLocation);
 
 // Checks every element up to the end marker and copies them, marker excluded.
 // pObject names the caller in the error message.
-HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements,
-                         std::vector<D3DVERTEXELEMENT9>* pOut);
+HRESULT D3D9ReadElements(const char* pObject, const D3DVERTEXELEMENT9* pElements, std::vector<D3DVERTEXELEMENT9>* pOut);
 
 // The stream-0 elements of a flexible vertex format, in the order the FVF lays
 // them out. Fails for FVF bits the device does not draw.

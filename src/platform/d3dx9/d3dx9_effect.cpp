@@ -32,7 +32,7 @@ struct ParameterValue
     EffectParameter declaration;
     float values[16] = {};
     IDirect3DBaseTexture9* pTexture = nullptr;  // held with a reference
-    unsigned nVersion = 0;                       // raised by every set
+    unsigned nVersion = 0;                      // raised by every set
 };
 
 struct Pass

@@ -47,8 +47,8 @@ struct ID3DXEffect : IUnknown
 // the reason. Macros, include handlers, pools and error buffers are not offered:
 // they must be null.
 HRESULT D3DXCreateEffectFromFileW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, const D3DXMACRO* pDefines,
-                                  ID3DXInclude* pInclude, DWORD dwFlags, ID3DXEffectPool* pPool,
-                                  ID3DXEffect** ppEffect, ID3DXBuffer** ppCompilationErrors);
+                                  ID3DXInclude* pInclude, DWORD dwFlags, ID3DXEffectPool* pPool, ID3DXEffect** ppEffect,
+                                  ID3DXBuffer** ppCompilationErrors);
 
 // The same from the file's text; szName names it in messages.
 HRESULT D3DXCreateEffectFromText(IDirect3DDevice9* pDevice, const std::string& text, const std::string& name,

@@ -54,8 +54,7 @@ public:
     {
     }
 
-    INT DrawTextW(ID3DXSprite* pSprite, LPCWSTR pText, INT nCount, RECT* pRect, DWORD dwFormat,
-                  D3DCOLOR color) override
+    INT DrawTextW(ID3DXSprite* pSprite, LPCWSTR pText, INT nCount, RECT* pRect, DWORD dwFormat, D3DCOLOR color) override
     {
         if (!pText || !pRect)
         {
@@ -64,8 +63,8 @@ public:
         }
         const size_t nLength = nCount < 0 ? std::wcslen(pText) : static_cast<size_t>(nCount);
         LayOutText(*m_pAtlas, m_Metrics, pText, nLength, *pRect, dwFormat, &m_Layout);
-        const INT nResult = (dwFormat & (DT_VCENTER | DT_BOTTOM)) ? m_Layout.nTop - pRect->top + m_Layout.nHeight
-                                                                  : m_Layout.nHeight;
+        const INT nResult =
+            (dwFormat & (DT_VCENTER | DT_BOTTOM)) ? m_Layout.nTop - pRect->top + m_Layout.nHeight : m_Layout.nHeight;
         if (dwFormat & DT_CALCRECT)
         {
             pRect->right = pRect->left + m_Layout.nWidth;

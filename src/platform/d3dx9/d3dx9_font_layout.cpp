@@ -102,7 +102,8 @@ void LayOutText(const GlyphAtlas& atlas, const FontMetrics& metrics, const wchar
             if (!pGlyph)
                 continue;
             PlacedGlyph placed = {{pGlyph->nX, pGlyph->nY, pGlyph->nX + pGlyph->nWidth, pGlyph->nY + pGlyph->nHeight},
-                                  nPen + pGlyph->nLeft, nBaseline - pGlyph->nTop};
+                                  nPen + pGlyph->nLeft,
+                                  nBaseline - pGlyph->nTop};
             nPen += pGlyph->nAdvance;
             if (pGlyph->nWidth == 0 || pGlyph->nHeight == 0)
                 continue;

@@ -10,8 +10,8 @@
 
 struct PlacedGlyph
 {
-    RECT source;     // the part of the atlas to draw
-    LONG nX, nY;     // where its top-left corner goes on the screen
+    RECT source;  // the part of the atlas to draw
+    LONG nX, nY;  // where its top-left corner goes on the screen
 };
 
 struct TextLayout

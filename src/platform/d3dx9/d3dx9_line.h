@@ -9,8 +9,8 @@ struct ID3DXLine : IUnknown
 {
     // A polyline through the points, each transformed as (p, 1) x *pTransform
     // (a world-view-projection matrix). Fewer than two points draw nothing.
-    virtual HRESULT DrawTransform(const D3DXVECTOR3* pVertexList, DWORD dwVertexListCount,
-                                  const D3DXMATRIX* pTransform, D3DCOLOR color) = 0;
+    virtual HRESULT DrawTransform(const D3DXVECTOR3* pVertexList, DWORD dwVertexListCount, const D3DXMATRIX* pTransform,
+                                  D3DCOLOR color) = 0;
 };
 
 HRESULT D3DXCreateLine(IDirect3DDevice9* pDevice, ID3DXLine** ppLine);

@@ -9,7 +9,7 @@ DWORD ChannelToByte(FLOAT fChannel)
         return 0;
     return static_cast<DWORD>(fChannel * 255.0f + 0.5f);
 }
-}
+}  // namespace
 
 D3DXCOLOR::operator DWORD() const
 {
@@ -56,8 +56,8 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pA, const D3D
     {
         for (int col = 0; col < 4; ++col)
         {
-            result.m[row][col] = pA->m[row][0] * pB->m[0][col] + pA->m[row][1] * pB->m[1][col]
-                                 + pA->m[row][2] * pB->m[2][col] + pA->m[row][3] * pB->m[3][col];
+            result.m[row][col] = pA->m[row][0] * pB->m[0][col] + pA->m[row][1] * pB->m[1][col] +
+                                 pA->m[row][2] * pB->m[2][col] + pA->m[row][3] * pB->m[3][col];
         }
     }
     *pOut = result;
@@ -138,10 +138,12 @@ D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const 
     D3DXVECTOR3 yAxis;
     D3DXVec3Cross(&yAxis, &zAxis, &xAxis);
 
+    // clang-format off
     *pOut = D3DXMATRIX(xAxis.x, yAxis.x, zAxis.x, 0,
                        xAxis.y, yAxis.y, zAxis.y, 0,
                        xAxis.z, yAxis.z, zAxis.z, 0,
                        -D3DXVec3Dot(&xAxis, pEye), -D3DXVec3Dot(&yAxis, pEye), -D3DXVec3Dot(&zAxis, pEye), 1);
+    // clang-format on
     return pOut;
 }
 
@@ -150,9 +152,11 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, FLOAT fFovY, FLOAT fAsp
     const FLOAT yScale = 1.0f / std::tan(fFovY * 0.5f);
     const FLOAT xScale = yScale / fAspect;
     const FLOAT fDepthScale = fFar / (fFar - fNear);
+    // clang-format off
     *pOut = D3DXMATRIX(xScale, 0, 0, 0,
                        0, yScale, 0, 0,
                        0, 0, fDepthScale, 1,
                        0, 0, -fNear * fDepthScale, 0);
+    // clang-format on
     return pOut;
 }

@@ -60,10 +60,12 @@ struct D3DXCOLOR
 struct D3DXMATRIX : D3DMATRIX
 {
     D3DXMATRIX() = default;
+    // clang-format off
     D3DXMATRIX(FLOAT f11, FLOAT f12, FLOAT f13, FLOAT f14,
                FLOAT f21, FLOAT f22, FLOAT f23, FLOAT f24,
                FLOAT f31, FLOAT f32, FLOAT f33, FLOAT f34,
                FLOAT f41, FLOAT f42, FLOAT f43, FLOAT f44)
+    // clang-format on
     {
         _11 = f11, _12 = f12, _13 = f13, _14 = f14;
         _21 = f21, _22 = f22, _23 = f23, _24 = f24;

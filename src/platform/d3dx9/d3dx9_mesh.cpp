@@ -64,8 +64,8 @@ uint32_t LayoutOfDeclaration(const D3DVERTEXELEMENT9* pElements)
     {
         while (nNext < std::size(kKnown) && kKnown[nNext].usage != p->Usage)
             ++nNext;
-        if (nNext == std::size(kKnown) || p->Stream != 0 || p->UsageIndex != 0 || p->Offset != nOffset
-            || p->Type != kKnown[nNext].type)
+        if (nNext == std::size(kKnown) || p->Stream != 0 || p->UsageIndex != 0 || p->Offset != nOffset ||
+            p->Type != kKnown[nNext].type)
             return 0;
         layout |= kKnown[nNext].element;
         nOffset = static_cast<WORD>(nOffset + kKnown[nNext].size);
@@ -107,7 +107,8 @@ public:
     {
         if (m_Mesh.Has(kMeshTangent) || m_Mesh.Has(kMeshBinormal))
             return 0;
-        return D3DFVF_XYZ | (m_Mesh.Has(kMeshNormal) ? D3DFVF_NORMAL : 0) | (m_Mesh.Has(kMeshTexcoord0) ? D3DFVF_TEX1 : 0);
+        return D3DFVF_XYZ | (m_Mesh.Has(kMeshNormal) ? D3DFVF_NORMAL : 0) |
+               (m_Mesh.Has(kMeshTexcoord0) ? D3DFVF_TEX1 : 0);
     }
 
     HRESULT CloneMeshFVF(DWORD dwOptions, DWORD dwFVF, IDirect3DDevice9* pDevice, ID3DXMesh** ppCloneMesh) override
@@ -270,7 +271,8 @@ HRESULT D3DXLoadMeshFromXW(LPCWSTR pFilename, DWORD dwOptions, IDirect3DDevice9*
         return D3DERR_INVALIDCALL;
     *ppMesh = nullptr;
     if (ppAdjacency || ppMaterials || ppEffectInstances || pNumMaterials)
-        return D3DXFail(D3DERR_INVALIDCALL, szFunction, path, "adjacency, materials and effect instances are not supported");
+        return D3DXFail(D3DERR_INVALIDCALL, szFunction, path,
+                        "adjacency, materials and effect instances are not supported");
 
     std::string bytes, reason;
     const HRESULT hr = ReadWholeFile(path, kMaxMeshFileBytes, &bytes, &reason);

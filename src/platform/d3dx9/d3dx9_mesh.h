@@ -42,8 +42,8 @@ struct ID3DXMesh : ID3DXBaseMesh
 {
     // D3DXMESHOPT_VERTEXCACHE: faces reordered for the post-transform cache,
     // vertices in the order the faces first use them. Remaps are not offered.
-    virtual HRESULT OptimizeInplace(DWORD dwFlags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut,
-                                    DWORD* pFaceRemap, ID3DXBuffer** ppVertexRemap) = 0;
+    virtual HRESULT OptimizeInplace(DWORD dwFlags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut, DWORD* pFaceRemap,
+                                    ID3DXBuffer** ppVertexRemap) = 0;
 };
 
 // The size of one vertex of the given stream of a declaration: the end of its
@@ -63,5 +63,5 @@ HRESULT D3DXComputeNormals(ID3DXBaseMesh* pMesh, const DWORD* pAdjacency);
 // Tangents and binormals from positions and the texture coordinates of stage 0
 // (tangent along +u, binormal along +v). Fails with a message when the mesh has
 // no texture coordinates or no tangent and binormal elements.
-HRESULT D3DXComputeTangent(ID3DXMesh* pMesh, DWORD dwTexStage, DWORD dwTangentIndex, DWORD dwBinormIndex,
-                           DWORD dwWrap, const DWORD* pAdjacency);
+HRESULT D3DXComputeTangent(ID3DXMesh* pMesh, DWORD dwTexStage, DWORD dwTangentIndex, DWORD dwBinormIndex, DWORD dwWrap,
+                           const DWORD* pAdjacency);

@@ -76,9 +76,7 @@ constexpr DWORD kKnownFlags = D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE;
 class Sprite final : public D3DXObject<ID3DXSprite>
 {
 public:
-    Sprite(IDirect3DDevice9* pDevice, IDirect3DShaderProgram9* pProgram) : D3DXObject(pDevice), m_pProgram(pProgram)
-    {
-    }
+    Sprite(IDirect3DDevice9* pDevice, IDirect3DShaderProgram9* pProgram) : D3DXObject(pDevice), m_pProgram(pProgram) {}
 
     HRESULT Begin(DWORD dwFlags) override
     {
@@ -116,8 +114,8 @@ public:
             return D3DXFail(D3DERR_INVALIDCALL, "ID3DXSprite::Draw", "sprite",
                             "a solid rectangle (null texture) needs a source rectangle for its size");
 
-        const D3DXVECTOR3 origin = (pPosition ? *pPosition : D3DXVECTOR3(0, 0, 0)) -
-                                   (pCenter ? *pCenter : D3DXVECTOR3(0, 0, 0));
+        const D3DXVECTOR3 origin =
+            (pPosition ? *pPosition : D3DXVECTOR3(0, 0, 0)) - (pCenter ? *pCenter : D3DXVECTOR3(0, 0, 0));
         const FLOAT fWidth = static_cast<FLOAT>(source.right - source.left);
         const FLOAT fHeight = static_cast<FLOAT>(source.bottom - source.top);
         const FLOAT u0 = source.left / fTexWidth, u1 = source.right / fTexWidth;
@@ -181,9 +179,9 @@ private:
         if (m_dwFlags & D3DXSPRITE_SORT_TEXTURE)
             SortByTexture();
 
-        SavedDeviceState saved(m_pDevice, {D3DRS_ZENABLE, D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
-                                           D3DRS_BLENDOP, D3DRS_SEPARATEALPHABLENDENABLE, D3DRS_CULLMODE,
-                                           D3DRS_FILLMODE, D3DRS_STENCILENABLE});
+        SavedDeviceState saved(m_pDevice,
+                               {D3DRS_ZENABLE, D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_BLENDOP,
+                                D3DRS_SEPARATEALPHABLENDENABLE, D3DRS_CULLMODE, D3DRS_FILLMODE, D3DRS_STENCILENABLE});
         SetBatchStates(m_pDevice, (m_dwFlags & D3DXSPRITE_ALPHABLEND) != 0);
 
         D3DVIEWPORT9 viewport;

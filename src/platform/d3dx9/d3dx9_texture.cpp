@@ -59,16 +59,16 @@ HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsI
     if (FAILED(hr))
         return D3DXFail(hr, request.szFunction, request.path, reason);
     DdsImage image;
-    const DdsStatus status = ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path,
-                                      image, caps.MaxTextureWidth, caps.MaxTextureHeight);
+    const DdsStatus status = ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path, image,
+                                      caps.MaxTextureWidth, caps.MaxTextureHeight);
     if (!status.Ok())
         return DdsFailure(status, request.szFunction);
     if ((image.faceCount == 6) != request.bCube)
         return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path,
                         request.bCube ? "not a cube map" : "a cube map, not a 2D texture");
-    const bool bSizeAsFile = (request.nWidth == D3DX_DEFAULT || request.nWidth == 0 || request.nWidth == image.width)
-                             && (request.nHeight == D3DX_DEFAULT || request.nHeight == 0
-                                 || request.nHeight == image.height);
+    const bool bSizeAsFile =
+        (request.nWidth == D3DX_DEFAULT || request.nWidth == 0 || request.nWidth == image.width) &&
+        (request.nHeight == D3DX_DEFAULT || request.nHeight == 0 || request.nHeight == image.height);
     if (request.bCube && image.width != image.height)
         return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path, "cube faces are not square");
     if (!bSizeAsFile)
@@ -76,8 +76,8 @@ HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsI
 
     const UINT nFullChain = FullChainLevelCount(image.width, image.height);
     const UINT nLevels = (request.nMipLevels == D3DX_DEFAULT || request.nMipLevels == 0)
-                             ? nFullChain
-                             : std::min(request.nMipLevels, nFullChain);
+                           ? nFullChain
+                           : std::min(request.nMipLevels, nFullChain);
     if (nLevels > image.levelCount)
         image = WithMipLevels(image, nLevels);
     else
@@ -135,8 +135,9 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
     if (!pDevice || !ppTexture)
         return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
-    const TextureRequest request{"D3DXCreateTextureFromFileExW", PathFromWide(pSrcFile), nWidth, nHeight, nMipLevels,
-                                 format, false, colorKey != 0 || pSrcInfo || pPalette};
+    const TextureRequest request{
+        "D3DXCreateTextureFromFileExW",       PathFromWide(pSrcFile), nWidth, nHeight, nMipLevels, format, false,
+        colorKey != 0 || pSrcInfo || pPalette};
     DdsImage image;
     HRESULT hr = LoadImage(pDevice, request, &image);
     if (FAILED(hr))
@@ -156,15 +157,16 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
 }
 
 HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile, UINT nSize, UINT nMipLevels,
-                                         DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
-                                         D3DCOLOR colorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
+                                         DWORD dwUsage, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD, D3DCOLOR colorKey,
+                                         D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                          IDirect3DCubeTexture9** ppCubeTexture)
 {
     if (!pDevice || !ppCubeTexture)
         return D3DERR_INVALIDCALL;
     *ppCubeTexture = nullptr;
-    const TextureRequest request{"D3DXCreateCubeTextureFromFileExW", PathFromWide(pSrcFile), nSize, nSize, nMipLevels,
-                                 format, true, colorKey != 0 || pSrcInfo || pPalette};
+    const TextureRequest request{
+        "D3DXCreateCubeTextureFromFileExW",   PathFromWide(pSrcFile), nSize, nSize, nMipLevels, format, true,
+        colorKey != 0 || pSrcInfo || pPalette};
     DdsImage image;
     HRESULT hr = LoadImage(pDevice, request, &image);
     if (FAILED(hr))

@@ -55,8 +55,8 @@ void DecodeColorBlock(const uint8_t* block, bool allowThreeColorMode, Rgba texel
         palette[2] = MixColors(palette[0], 2, palette[1], 1);
         palette[3] = MixColors(palette[0], 1, palette[1], 2);
     }
-    const uint32_t indices = uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 |
-                             uint32_t(block[7]) << 24;
+    const uint32_t indices =
+        uint32_t(block[4]) | uint32_t(block[5]) << 8 | uint32_t(block[6]) << 16 | uint32_t(block[7]) << 24;
     for (uint32_t i = 0; i < kDxtBlockTexels; ++i)
         texels[i] = palette[(indices >> (2 * i)) & 0x3];
 }
@@ -97,7 +97,7 @@ void DecodeInterpolatedAlpha(const uint8_t* block, Rgba texels[kDxtBlockTexels])
         texels[i].a = palette[(indices >> (3 * i)) & 0x7];
 }
 
-} // namespace
+}  // namespace
 
 void DecodeDxtBlock(DdsFormat format, const uint8_t* block, uint8_t rgba[kDxtBlockTexels * 4])
 {

@@ -11,13 +11,10 @@ uint32_t BytesPerBlockOrTexel(DdsFormat format)
 {
     switch (format)
     {
-    case DdsFormat::DXT1:
-        return 8;
+    case DdsFormat::DXT1: return 8;
     case DdsFormat::DXT3:
-    case DdsFormat::DXT5:
-        return 16;
-    default:
-        return 4;
+    case DdsFormat::DXT5: return 16;
+    default: return 4;
     }
 }
 

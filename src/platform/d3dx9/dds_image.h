@@ -11,9 +11,9 @@
 // them on unchanged.
 enum class DdsFormat : uint32_t
 {
-    A8R8G8B8 = 21, // bytes B, G, R, A in memory
-    X8R8G8B8 = 22, // bytes B, G, R, unused
-    A8B8G8R8 = 32, // bytes R, G, B, A in memory
+    A8R8G8B8 = 21,  // bytes B, G, R, A in memory
+    X8R8G8B8 = 22,  // bytes B, G, R, unused
+    A8B8G8R8 = 32,  // bytes R, G, B, A in memory
     DXT1 = 0x31545844,
     DXT3 = 0x33545844,
     DXT5 = 0x35545844,

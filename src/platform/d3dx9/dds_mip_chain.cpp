@@ -22,7 +22,9 @@ DdsLevel HalveLevel(const DdsLevel& level)
             const uint32_t x1 = std::min(x0 + 1, level.width - 1);
             for (uint32_t c = 0; c < 4; ++c)
             {
-                auto texel = [&](uint32_t sx, uint32_t sy) { return uint32_t(level.bytes[(size_t(sy) * level.width + sx) * 4 + c]); };
+                auto texel = [&](uint32_t sx, uint32_t sy) {
+                    return uint32_t(level.bytes[(size_t(sy) * level.width + sx) * 4 + c]);
+                };
                 const uint32_t sum = texel(x0, y0) + texel(x1, y0) + texel(x0, y1) + texel(x1, y1);
                 out.bytes[(size_t(y) * out.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
             }

@@ -82,7 +82,8 @@ DdsStatus ReadFormat(const uint8_t* file, const std::string& fileName, DdsFormat
                 return {};
             }
         }
-        return Fail(DdsErrorCode::UnsupportedFormat, fileName, "unsupported pixel format FourCC " + DescribeFourCC(fourCC));
+        return Fail(DdsErrorCode::UnsupportedFormat, fileName,
+                    "unsupported pixel format FourCC " + DescribeFourCC(fourCC));
     }
     const uint32_t bits = ReadU32(file, kRgbBitCountAt);
     const uint32_t red = ReadU32(file, kRedMaskAt);
@@ -120,8 +121,8 @@ DdsStatus ReadShape(const uint8_t* file, const std::string& fileName, uint32_t n
     image.height = ReadU32(file, kHeightAt);
     if (image.width == 0 || image.height == 0 || image.width > kDdsMaxDimension || image.height > kDdsMaxDimension)
         return Fail(DdsErrorCode::TooLarge, fileName,
-                    "size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                        " is outside 1 to " + std::to_string(kDdsMaxDimension));
+                    "size " + std::to_string(image.width) + " x " + std::to_string(image.height) + " is outside 1 to " +
+                        std::to_string(kDdsMaxDimension));
     if (image.width > nMaxWidth || image.height > nMaxHeight)
         return Fail(DdsErrorCode::BeyondDevice, fileName,
                     std::to_string(image.width) + " x " + std::to_string(image.height) +
@@ -147,7 +148,8 @@ DdsStatus ReadShape(const uint8_t* file, const std::string& fileName, uint32_t n
     {
         if ((caps2 & kCaps2AllCubeFaces) != kCaps2AllCubeFaces)
             return Fail(DdsErrorCode::PartialCube, fileName,
-                        "cube map lacks faces (face flags " + Hex(caps2 & kCaps2AllCubeFaces) + "); all six are required");
+                        "cube map lacks faces (face flags " + Hex(caps2 & kCaps2AllCubeFaces) +
+                            "); all six are required");
         if (image.width != image.height)
             return Fail(DdsErrorCode::BadHeader, fileName,
                         "cube map faces are " + std::to_string(image.width) + " x " + std::to_string(image.height) +
@@ -183,7 +185,7 @@ DdsStatus ReadLevels(const uint8_t* data, size_t size, const std::string& fileNa
     return {};
 }
 
-} // namespace
+}  // namespace
 
 DdsStatus ParseDds(const uint8_t* data, size_t size, const std::string& fileName, DdsImage& out, uint32_t nMaxWidth,
                    uint32_t nMaxHeight)

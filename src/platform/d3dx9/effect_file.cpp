@@ -15,10 +15,8 @@ struct ParameterTypeName
 };
 
 constexpr ParameterTypeName kParameterTypes[] = {
-    {"float", "float", EffectParameterType::Float},
-    {"float3", "vec3", EffectParameterType::Float3},
-    {"float4", "vec4", EffectParameterType::Float4},
-    {"float4x4", "mat4", EffectParameterType::Float4x4},
+    {"float", "float", EffectParameterType::Float},         {"float3", "vec3", EffectParameterType::Float3},
+    {"float4", "vec4", EffectParameterType::Float4},        {"float4x4", "mat4", EffectParameterType::Float4x4},
     {"texture", "sampler2D", EffectParameterType::Texture},
 };
 
@@ -45,8 +43,8 @@ public:
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
         {
             const size_t nStart = m_nPos;
-            while (m_nPos < m_Text.size()
-                   && (std::isalnum(static_cast<unsigned char>(m_Text[m_nPos])) || m_Text[m_nPos] == '_'))
+            while (m_nPos < m_Text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_Text[m_nPos])) || m_Text[m_nPos] == '_'))
                 ++m_nPos;
             token.text = m_Text.substr(nStart, m_nPos - nStart);
         }
@@ -150,7 +148,8 @@ private:
                 pType = &candidate;
         }
         if (!pType)
-            return Fail(typeToken.nLine, "expected a parameter type, 'glsl' or 'technique', found '" + typeToken.text + "'");
+            return Fail(typeToken.nLine,
+                        "expected a parameter type, 'glsl' or 'technique', found '" + typeToken.text + "'");
         const Token name = m_Lexer.Next();
         if (!IsIdentifier(name.text))
             return Fail(name.nLine, "expected a parameter name after '" + typeToken.text + "'");
@@ -241,7 +240,8 @@ private:
                 return false;
             const Token block = m_Lexer.Next();
             if (!m_pEffect->FindBlock(stage, block.text))
-                return Fail(block.nLine, "pass '" + pPass->name + "' names no " + key.text + " block '" + block.text + "'");
+                return Fail(block.nLine,
+                            "pass '" + pPass->name + "' names no " + key.text + " block '" + block.text + "'");
             *pTarget = block.text;
             if (!Expect(";"))
                 return false;
@@ -256,8 +256,9 @@ private:
         const Token token = m_Lexer.Next();
         if (token.text == szText)
             return true;
-        return Fail(token.nLine, std::string("expected '") + szText + "'"
-                                     + (token.text.empty() ? " before the end of the file" : ", found '" + token.text + "'"));
+        return Fail(token.nLine,
+                    std::string("expected '") + szText + "'" +
+                        (token.text.empty() ? " before the end of the file" : ", found '" + token.text + "'"));
     }
 
     bool Fail(int nLine, const std::string& reason)

@@ -14,7 +14,7 @@ std::vector<uint32_t> AdjacencyFromPointReps(const CpuMesh& mesh, const std::vec
     struct Edge
     {
         uint64_t key;
-        uint32_t faceEdge; // face * 3 + edge slot
+        uint32_t faceEdge;  // face * 3 + edge slot
     };
     std::vector<Edge> edges;
     edges.reserve(mesh.indices.size());
@@ -26,9 +26,8 @@ std::vector<uint32_t> AdjacencyFromPointReps(const CpuMesh& mesh, const std::vec
         if (a != b)
             edges.push_back(Edge{uint64_t(std::min(a, b)) << 32 | std::max(a, b), faceEdge});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) {
-        return l.key != r.key ? l.key < r.key : l.faceEdge < r.faceEdge;
-    });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.key != r.key ? l.key < r.key : l.faceEdge < r.faceEdge; });
 
     std::vector<uint32_t> adjacency(mesh.indices.size(), kNoNeighbour);
     for (size_t first = 0; first < edges.size();)

@@ -33,7 +33,7 @@ uint32_t OffsetOf(uint32_t layout, MeshElement element)
     return offset;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CpuMesh::Stride() const
 {

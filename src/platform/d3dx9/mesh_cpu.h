@@ -37,7 +37,7 @@ struct CpuMesh
     std::vector<uint32_t> indices;
 
     bool Has(MeshElement element) const { return (layout & element) != 0; }
-    uint32_t Stride() const; // floats per vertex
+    uint32_t Stride() const;  // floats per vertex
     uint32_t VertexCount() const { return uint32_t(vertices.size() / Stride()); }
     uint32_t FaceCount() const { return uint32_t(indices.size() / 3); }
 

@@ -31,10 +31,7 @@ constexpr size_t kMaxInflatedBytes = 64u << 20;
 class FrameVertices
 {
 public:
-    explicit FrameVertices(const CpuMesh& mesh)
-        : m_set(64, VertexHash{&mesh}, VertexEqual{&mesh})
-    {
-    }
+    explicit FrameVertices(const CpuMesh& mesh) : m_set(64, VertexHash{&mesh}, VertexEqual{&mesh}) {}
 
     // The vertex equal to the last one of the mesh, if any, else the last one.
     uint32_t Find(uint32_t vertex) { return *m_set.insert(vertex).first; }
@@ -47,7 +44,8 @@ private:
         size_t operator()(uint32_t vertex) const
         {
             const float* p = pMesh->vertices.data() + size_t(vertex) * pMesh->Stride();
-            return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(p), pMesh->Stride() * sizeof(float)));
+            return std::hash<std::string_view>()(
+                std::string_view(reinterpret_cast<const char*>(p), pMesh->Stride() * sizeof(float)));
         }
     };
     struct VertexEqual
@@ -261,7 +259,7 @@ MeshStatus ReadScene(const XFileHeader& header, std::string_view body, const std
     return ReadXScene(*pTokens, name, scene);
 }
 
-} // namespace
+}  // namespace
 
 MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out)
 {

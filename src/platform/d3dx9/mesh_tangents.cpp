@@ -80,7 +80,7 @@ TextureAxes SumTextureAxes(const CpuMesh& mesh)
     return sums;
 }
 
-} // namespace
+}  // namespace
 
 MeshStatus ComputeTangents(CpuMesh& mesh)
 {

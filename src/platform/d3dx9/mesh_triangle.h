@@ -42,7 +42,9 @@ inline D3DXVECTOR3 FrontNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, con
 inline D3DXVECTOR3 AnyPerpendicular(const D3DXVECTOR3& n)
 {
     // Crossing with the axis least aligned with n keeps the result well away from zero.
-    const D3DXVECTOR3 axis = std::fabs(n.x) < 0.57f ? D3DXVECTOR3(1, 0, 0) : (std::fabs(n.y) < 0.57f ? D3DXVECTOR3(0, 1, 0) : D3DXVECTOR3(0, 0, 1));
+    const D3DXVECTOR3 axis = std::fabs(n.x) < 0.57f
+                               ? D3DXVECTOR3(1, 0, 0)
+                               : (std::fabs(n.y) < 0.57f ? D3DXVECTOR3(0, 1, 0) : D3DXVECTOR3(0, 0, 1));
     D3DXVECTOR3 perpendicular;
     D3DXVec3Cross(&perpendicular, &n, &axis);
     D3DXVec3Normalize(&perpendicular, &perpendicular);

@@ -29,10 +29,9 @@ bool CarriesNothing(uint16_t id)
     return (id >= 12 && id <= 20) || (id >= 40 && id <= 52);
 }
 
-} // namespace
+}  // namespace
 
-XBinaryTokens::XBinaryTokens(std::string_view body, uint32_t floatBytes)
-    : m_body(body), m_floatBytes(floatBytes)
+XBinaryTokens::XBinaryTokens(std::string_view body, uint32_t floatBytes) : m_body(body), m_floatBytes(floatBytes)
 {
 }
 
@@ -163,9 +162,7 @@ void XBinaryTokens::Skip()
         m_text.assign(m_body.substr(m_pos, length));
         m_pos += length + (kind == XToken::String ? 2 : 0);
         return;
-    case XToken::Number:
-        ReadU32(length);
-        return;
+    case XToken::Number: ReadU32(length); return;
     case XToken::Guid:
         if (m_body.size() - m_pos < kGuidBytes)
         {
@@ -175,8 +172,7 @@ void XBinaryTokens::Skip()
         }
         m_pos += kGuidBytes;
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -202,9 +198,9 @@ bool XBinaryTokens::TakeInteger(uint32_t& value)
     const XToken kind = Peek();
     if (kind != XToken::Number || m_list == List::Floats)
     {
-        Fail(kind == XToken::End ? "the file ends where an integer belongs"
-                                 : m_list == List::Floats ? "a float list stands where an integer belongs"
-                                                          : "an integer is missing");
+        Fail(kind == XToken::End      ? "the file ends where an integer belongs"
+             : m_list == List::Floats ? "a float list stands where an integer belongs"
+                                      : "an integer is missing");
         return false;
     }
     if (m_list == List::None)
@@ -220,9 +216,9 @@ bool XBinaryTokens::TakeFloat(float& value)
     const XToken kind = Peek();
     if (kind != XToken::Number || m_list != List::Floats)
     {
-        Fail(kind == XToken::End ? "the file ends where a float belongs"
-                                 : kind == XToken::Number ? "an integer stands where a float belongs"
-                                                          : "a float is missing");
+        Fail(kind == XToken::End      ? "the file ends where a float belongs"
+             : kind == XToken::Number ? "an integer stands where a float belongs"
+                                      : "a float is missing");
         return false;
     }
     const size_t start = m_pos;

@@ -26,7 +26,7 @@ std::string Shown(const uint8_t* field)
     return "'" + Printable(std::string_view(reinterpret_cast<const char*>(field), 4)) + "'";
 }
 
-} // namespace
+}  // namespace
 
 std::string ReadXFileHeader(const uint8_t* data, size_t size, XFileHeader& out)
 {

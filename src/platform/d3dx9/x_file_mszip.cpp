@@ -45,7 +45,7 @@ private:
     bool m_bReady = false;
 };
 
-} // namespace
+}  // namespace
 
 std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std::string& out)
 {
@@ -55,7 +55,8 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
     // Every block is at least its header and gives at most 64 KB.
     const uint64_t canHold = uint64_t((size - kTotalBytes) / kBlockHeaderBytes) * kMaxBlockBytes + kXHeaderBytes;
     if (total > canHold)
-        return AtByte(0, "the compressed data declares " + std::to_string(total) + " bytes, more than its blocks can hold");
+        return AtByte(0, "the compressed data declares " + std::to_string(total) +
+                             " bytes, more than its blocks can hold");
     if (total > maxBytes + kXHeaderBytes)
         return AtByte(0, "the compressed data declares " + std::to_string(total) + " bytes, more than the " +
                              std::to_string(maxBytes) + " a file may inflate to");
@@ -75,7 +76,8 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
         if (data[pos + 4] != 'C' || data[pos + 5] != 'K')
             return AtByte(pos, "a compressed block does not start with 'CK'");
         if (blockBytes < kSignatureBytes || blockBytes > size - pos - 4)
-            return AtByte(pos, "a compressed block of " + std::to_string(blockBytes) + " bytes runs past the end of the file");
+            return AtByte(pos, "a compressed block of " + std::to_string(blockBytes) +
+                                   " bytes runs past the end of the file");
         if (inflated.size() + blockInflated > maxBytes)
             return AtByte(pos, "the inflated data would pass " + std::to_string(maxBytes) + " bytes");
 
@@ -99,8 +101,8 @@ std::string InflateMsZip(const uint8_t* data, size_t size, size_t maxBytes, std:
             return AtByte(pos, std::string("a compressed block is not valid deflate data (") +
                                    (stream.msg ? stream.msg : "zlib error " + std::to_string(result)) + ")");
         if (stream.avail_out != 0)
-            return AtByte(pos, "a compressed block inflates to fewer than its declared " + std::to_string(blockInflated) +
-                                   " bytes");
+            return AtByte(pos, "a compressed block inflates to fewer than its declared " +
+                                   std::to_string(blockInflated) + " bytes");
         pos += 4 + blockBytes;
     }
     // Writers differ on whether the total counts the 16-byte header.

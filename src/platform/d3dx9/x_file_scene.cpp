@@ -5,10 +5,7 @@ namespace {
 class SceneReader
 {
 public:
-    SceneReader(XTokenStream& tokens, const std::string& name)
-        : m_tokens(tokens), m_name(name)
-    {
-    }
+    SceneReader(XTokenStream& tokens, const std::string& name) : m_tokens(tokens), m_name(name) {}
 
     MeshStatus Read(XScene& out);
 
@@ -59,7 +56,8 @@ bool SceneReader::StreamFailed()
 bool SceneReader::Unparsable(const std::string& reason)
 {
     if (!StreamFailed())
-        m_status = MeshFailure(MeshErrorCode::ParseFailed, m_name, "cannot parse the .x file: " + m_tokens.Where() + ": " + reason);
+        m_status = MeshFailure(MeshErrorCode::ParseFailed, m_name,
+                               "cannot parse the .x file: " + m_tokens.Where() + ": " + reason);
     return false;
 }
 
@@ -130,13 +128,14 @@ bool SceneReader::ReadVectors(const std::string& what, std::vector<D3DXVECTOR3>&
     return true;
 }
 
-bool SceneReader::ReadFaces(const XMesh& mesh, const std::string& what, uint32_t limit, const std::vector<uint32_t>* pShape,
-                            uint32_t& faceCount, std::vector<uint32_t>& out)
+bool SceneReader::ReadFaces(const XMesh& mesh, const std::string& what, uint32_t limit,
+                            const std::vector<uint32_t>* pShape, uint32_t& faceCount, std::vector<uint32_t>& out)
 {
     if (!ReadCount("the faces of " + what, 1, false, faceCount))
         return false;
     if (pShape && faceCount != mesh.faceCount)
-        return Invalid("the faces of " + what + " are " + std::to_string(faceCount) + " for its " + std::to_string(mesh.faceCount) + " faces");
+        return Invalid("the faces of " + what + " are " + std::to_string(faceCount) + " for its " +
+                       std::to_string(mesh.faceCount) + " faces");
     out.clear();
     for (uint32_t f = 0; f < faceCount; ++f)
     {
@@ -199,7 +198,8 @@ bool SceneReader::ReadMaterialList(XMesh& mesh)
         return false;
     // One index stands for every face.
     if (count != mesh.faceCount && count != 1)
-        return Invalid(what + " are " + std::to_string(count) + " for its " + std::to_string(mesh.faceCount) + " faces");
+        return Invalid(what + " are " + std::to_string(count) + " for its " + std::to_string(mesh.faceCount) +
+                       " faces");
     mesh.faceMaterials.resize(count);
     for (uint32_t& material : mesh.faceMaterials)
     {
@@ -351,7 +351,7 @@ MeshStatus SceneReader::Read(XScene& out)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::string MeshLabel(const XMesh& mesh)
 {

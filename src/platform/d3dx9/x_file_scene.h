@@ -21,13 +21,13 @@ constexpr uint32_t kNoTransform = UINT32_MAX;
 
 struct XFrame
 {
-    uint32_t parent;    // frame 0, the root, is its own parent
-    uint32_t transform; // into XScene::transforms, or kNoTransform
+    uint32_t parent;     // frame 0, the root, is its own parent
+    uint32_t transform;  // into XScene::transforms, or kNoTransform
 };
 
 struct XMesh
 {
-    std::string name; // as messages show it
+    std::string name;  // as messages show it
 
     uint32_t frame = 0;
     std::vector<D3DXVECTOR3> positions;

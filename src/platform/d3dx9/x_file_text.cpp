@@ -10,12 +10,24 @@ bool EndsWord(char c)
 {
     switch (c)
     {
-    case ' ': case '\t': case '\r': case '\n': case '\f': case '\v':
-    case ',': case ';': case '{': case '}': case '<': case '"': case '#':
-    case '[': case ']': case '(': case ')':
-        return true;
-    default:
-        return false;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\f':
+    case '\v':
+    case ',':
+    case ';':
+    case '{':
+    case '}':
+    case '<':
+    case '"':
+    case '#':
+    case '[':
+    case ']':
+    case '(':
+    case ')': return true;
+    default: return false;
     }
 }
 
@@ -29,10 +41,9 @@ std::string Quote(std::string_view word)
     return "'" + Printable(word) + "'";
 }
 
-} // namespace
+}  // namespace
 
-XTextTokens::XTextTokens(std::string_view text)
-    : m_body(text)
+XTextTokens::XTextTokens(std::string_view text) : m_body(text)
 {
 }
 

@@ -27,14 +27,14 @@ inline std::string Printable(std::string_view text)
 
 enum class XToken
 {
-    End,        // the end of the data, or the first error
-    Name,       // an identifier: an object's type or instance name, a reference
-    String,     // a quoted string
-    Guid,       // a class id, <...> in text
-    Number,     // one number; in binary one value of an integer or float list
+    End,     // the end of the data, or the first error
+    Name,    // an identifier: an object's type or instance name, a reference
+    String,  // a quoted string
+    Guid,    // a class id, <...> in text
+    Number,  // one number; in binary one value of an integer or float list
     OpenBrace,
     CloseBrace,
-    Template,   // the keyword that starts a template declaration
+    Template,  // the keyword that starts a template declaration
 };
 
 class XTokenStream

@@ -34,22 +34,21 @@ struct DXUTDeviceSettings
 
 // ---- Callbacks; every one gets back the user context it was registered with.
 typedef bool(CALLBACK* LPDXUTCALLBACKISDEVICEACCEPTABLE)(D3DCAPS9* pCaps, D3DFORMAT AdapterFormat,
-                                                        D3DFORMAT BackBufferFormat, bool bWindowed,
-                                                        void* pUserContext);
-typedef bool(CALLBACK* LPDXUTCALLBACKMODIFYDEVICESETTINGS)(DXUTDeviceSettings* pDeviceSettings,
-                                                          const D3DCAPS9* pCaps, void* pUserContext);
+                                                         D3DFORMAT BackBufferFormat, bool bWindowed,
+                                                         void* pUserContext);
+typedef bool(CALLBACK* LPDXUTCALLBACKMODIFYDEVICESETTINGS)(DXUTDeviceSettings* pDeviceSettings, const D3DCAPS9* pCaps,
+                                                           void* pUserContext);
 typedef HRESULT(CALLBACK* LPDXUTCALLBACKDEVICECREATED)(IDirect3DDevice9* pd3dDevice,
                                                        const D3DSURFACE_DESC* pBackBufferSurfaceDesc,
                                                        void* pUserContext);
 typedef HRESULT(CALLBACK* LPDXUTCALLBACKDEVICERESET)(IDirect3DDevice9* pd3dDevice,
-                                                     const D3DSURFACE_DESC* pBackBufferSurfaceDesc,
-                                                     void* pUserContext);
+                                                     const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pUserContext);
 typedef void(CALLBACK* LPDXUTCALLBACKDEVICELOST)(void* pUserContext);
 typedef void(CALLBACK* LPDXUTCALLBACKDEVICEDESTROYED)(void* pUserContext);
 typedef void(CALLBACK* LPDXUTCALLBACKFRAMEMOVE)(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime,
-                                               void* pUserContext);
+                                                void* pUserContext);
 typedef void(CALLBACK* LPDXUTCALLBACKFRAMERENDER)(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime,
-                                                 void* pUserContext);
+                                                  void* pUserContext);
 // Setting *pbNoFurtherProcessing tells the framework to do nothing more with the
 // message: neither the keyboard callback nor the default hot keys see it.
 typedef LRESULT(CALLBACK* LPDXUTCALLBACKMSGPROC)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
@@ -78,8 +77,7 @@ HRESULT DXUTInit(bool bParseCommandLine = true, bool bHandleDefaultHotkeys = tru
                  bool bHandleAltEnter = true);
 // While a quit request is pending these two create nothing and return E_FAIL.
 HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle = L"Direct3D Window", HINSTANCE hInstance = nullptr,
-                         HICON hIcon = nullptr, HMENU hMenu = nullptr, int x = CW_USEDEFAULT,
-                         int y = CW_USEDEFAULT);
+                         HICON hIcon = nullptr, HMENU hMenu = nullptr, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT);
 // Width or height 0 takes 640 x 480. The options -width, -height, -windowed and
 // -fullscreen override what the program asks.
 HRESULT DXUTCreateDevice(UINT AdapterOrdinal = D3DADAPTER_DEFAULT, bool bWindowed = true, int nSuggestedWidth = 0,

@@ -39,12 +39,12 @@ CBaseCamera::CameraKey CBaseCamera::KeyFromVirtualKey(WPARAM wVirtualKey)
 }
 
 CBaseCamera::CBaseCamera()
-    : m_vEye(0, 0, 0), m_vLookAt(0, 0, 1), m_vDefaultEye(0, 0, 0), m_vDefaultLookAt(0, 0, 1), m_fYaw(0),
-      m_fPitch(0), m_vVelocity(0, 0, 0), m_bKeyDown{}, m_bLeftDown(false), m_bMiddleDown(false),
-      m_bRightDown(false), m_bRotateLeft(true), m_bRotateMiddle(true), m_bRotateRight(true),
-      m_bRotateWithoutButton(false), m_bHaveMousePosition(false), m_nLastMouseX(0), m_nLastMouseY(0),
-      m_vMouseDelta(0, 0), m_fRotationScaler(0.01f), m_fMoveScaler(5.0f), m_bEnableYAxisMovement(true),
-      m_bClipToBoundary(false), m_vMinBoundary(-1, -1, -1), m_vMaxBoundary(1, 1, 1)
+    : m_vEye(0, 0, 0), m_vLookAt(0, 0, 1), m_vDefaultEye(0, 0, 0), m_vDefaultLookAt(0, 0, 1), m_fYaw(0), m_fPitch(0),
+      m_vVelocity(0, 0, 0), m_bKeyDown{}, m_bLeftDown(false), m_bMiddleDown(false), m_bRightDown(false),
+      m_bRotateLeft(true), m_bRotateMiddle(true), m_bRotateRight(true), m_bRotateWithoutButton(false),
+      m_bHaveMousePosition(false), m_nLastMouseX(0), m_nLastMouseY(0), m_vMouseDelta(0, 0), m_fRotationScaler(0.01f),
+      m_fMoveScaler(5.0f), m_bEnableYAxisMovement(true), m_bClipToBoundary(false), m_vMinBoundary(-1, -1, -1),
+      m_vMaxBoundary(1, 1, 1)
 {
     SetViewParams(&m_vEye, &m_vLookAt);
     SetProjParams(0.785398f, 1.0f, 1.0f, 1000.0f);
@@ -116,18 +116,10 @@ LRESULT CBaseCamera::HandleMessages(HWND, UINT uMsg, WPARAM wParam, LPARAM lPara
         m_nLastMouseY = GET_Y_LPARAM(lParam);
         m_bHaveMousePosition = true;
         break;
-    case WM_LBUTTONUP:
-        m_bLeftDown = false;
-        break;
-    case WM_MBUTTONUP:
-        m_bMiddleDown = false;
-        break;
-    case WM_RBUTTONUP:
-        m_bRightDown = false;
-        break;
-    case WM_CAPTURECHANGED:
-        m_bLeftDown = m_bMiddleDown = m_bRightDown = false;
-        break;
+    case WM_LBUTTONUP: m_bLeftDown = false; break;
+    case WM_MBUTTONUP: m_bMiddleDown = false; break;
+    case WM_RBUTTONUP: m_bRightDown = false; break;
+    case WM_CAPTURECHANGED: m_bLeftDown = m_bMiddleDown = m_bRightDown = false; break;
     case WM_MOUSEMOVE:
     {
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -141,16 +133,15 @@ LRESULT CBaseCamera::HandleMessages(HWND, UINT uMsg, WPARAM wParam, LPARAM lPara
         m_bHaveMousePosition = true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return FALSE;
 }
 
 bool CBaseCamera::IsRotating() const
 {
-    return m_bRotateWithoutButton || (m_bRotateLeft && m_bLeftDown) || (m_bRotateMiddle && m_bMiddleDown)
-           || (m_bRotateRight && m_bRightDown);
+    return m_bRotateWithoutButton || (m_bRotateLeft && m_bLeftDown) || (m_bRotateMiddle && m_bMiddleDown) ||
+           (m_bRotateRight && m_bRightDown);
 }
 
 D3DXVECTOR3 CBaseCamera::KeyboardDirection() const

@@ -60,16 +60,19 @@ bool ChooseDeviceSettings(UINT nWidth, UINT nHeight, bool bWindowed)
     DXUTState& state = GetDXUTState();
     D3D9GLGetCaps(VertexShaderMajor(), &state.caps);
     const DXUTCallbacks& callbacks = state.callbacks;
-    if (callbacks.pIsDeviceAcceptable
-        && !callbacks.pIsDeviceAcceptable(&state.caps, kBackBufferFormat, kBackBufferFormat, bWindowed,
-                                          callbacks.pIsDeviceAcceptableContext)) {
+    if (callbacks.pIsDeviceAcceptable &&
+        !callbacks.pIsDeviceAcceptable(&state.caps, kBackBufferFormat, kBackBufferFormat, bWindowed,
+                                       callbacks.pIsDeviceAcceptableContext))
+    {
         DXUTReportError("no compatible device: the device-acceptable callback refused the only device "
-                        "(DXUTERR_NOCOMPATIBLEDEVICES)", DXUT_EXIT_FRAMEWORK_ERROR);
+                        "(DXUTERR_NOCOMPATIBLEDEVICES)",
+                        DXUT_EXIT_FRAMEWORK_ERROR);
         return false;
     }
     DXUTDeviceSettings settings = DefaultSettings(nWidth, nHeight, bWindowed);
-    if (callbacks.pModifyDeviceSettings
-        && !callbacks.pModifyDeviceSettings(&settings, &state.caps, callbacks.pModifyDeviceSettingsContext)) {
+    if (callbacks.pModifyDeviceSettings &&
+        !callbacks.pModifyDeviceSettings(&settings, &state.caps, callbacks.pModifyDeviceSettingsContext))
+    {
         DXUTReportError("the modify-device-settings callback refused the device", DXUT_EXIT_FRAMEWORK_ERROR);
         return false;
     }
@@ -100,13 +103,15 @@ bool RunResetCallback()
     DXUTState& state = GetDXUTState();
     state.backBufferDesc = BackBufferDesc(state.settings.pp);
     state.frameStats.clear();
-    if (!state.callbacks.pDeviceReset) {
+    if (!state.callbacks.pDeviceReset)
+    {
         state.bDeviceObjectsReset = true;
         return true;
     }
-    const HRESULT hr = state.callbacks.pDeviceReset(state.pDevice, &state.backBufferDesc,
-                                                    state.callbacks.pDeviceResetContext);
-    if (FAILED(hr)) {
+    const HRESULT hr =
+        state.callbacks.pDeviceReset(state.pDevice, &state.backBufferDesc, state.callbacks.pDeviceResetContext);
+    if (FAILED(hr))
+    {
         AbandonDevice("device-reset", hr);
         return false;
     }
@@ -118,10 +123,12 @@ bool RunCreatedCallback()
 {
     DXUTState& state = GetDXUTState();
     state.backBufferDesc = BackBufferDesc(state.settings.pp);
-    if (state.callbacks.pDeviceCreated) {
-        const HRESULT hr = state.callbacks.pDeviceCreated(state.pDevice, &state.backBufferDesc,
-                                                          state.callbacks.pDeviceCreatedContext);
-        if (FAILED(hr)) {
+    if (state.callbacks.pDeviceCreated)
+    {
+        const HRESULT hr =
+            state.callbacks.pDeviceCreated(state.pDevice, &state.backBufferDesc, state.callbacks.pDeviceCreatedContext);
+        if (FAILED(hr))
+        {
             AbandonDevice("device-created", hr);
             return false;
         }
@@ -158,7 +165,8 @@ HRESULT MakeDevice()
     const D3D9GLDeviceDesc desc = {pp.BackBufferWidth, pp.BackBufferHeight, DepthStencilFormat(pp),
                                    VertexShaderMajor()};
     const HRESULT hr = D3D9GLCreateDevice(desc, &state.pDevice);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         state.pDevice = nullptr;
         DXUTReportError("creating the device failed with " + DXUTDescribeHResult(hr) + " (DXUTERR_CREATINGDEVICE)",
                         DXUT_EXIT_FRAMEWORK_ERROR);
@@ -180,14 +188,15 @@ UINT ChosenSide(int nOption, int nSuggested, UINT nDefault)
 
 bool ChosenWindowed(bool bProgramWindowed)
 {
-    switch (GetDXUTState().options.startMode) {
+    switch (GetDXUTState().options.startMode)
+    {
     case DXUTStartMode::Windowed: return true;
     case DXUTStartMode::FullScreen: return false;
     default: return bProgramWindowed;
     }
 }
 
-} // namespace
+}  // namespace
 
 void DXUTReleaseDevice()
 {
@@ -198,8 +207,10 @@ void DXUTReleaseDevice()
         return;
     const UINT nAlive = D3D9GLLiveObjectCount(state.pDevice);
     if (nAlive > 0)
-        std::fprintf(stderr, "DXUT: %u device objects are still alive when the device is released "
-                     "(DXUTERR_NONZEROREFCOUNT): a device callback missed a Release\n", nAlive);
+        std::fprintf(stderr,
+                     "DXUT: %u device objects are still alive when the device is released "
+                     "(DXUTERR_NONZEROREFCOUNT): a device callback missed a Release\n",
+                     nAlive);
     state.pDevice->Release();
     state.pDevice = nullptr;
 }
@@ -208,18 +219,19 @@ void DXUTResetDevice(UINT nWidth, UINT nHeight, bool bWindowed)
 {
     DXUTState& state = GetDXUTState();
     D3DPRESENT_PARAMETERS pp = state.settings.pp;
-    if (!state.pDevice || (pp.BackBufferWidth == nWidth && pp.BackBufferHeight == nHeight
-                           && (pp.Windowed != FALSE) == bWindowed))
+    if (!state.pDevice ||
+        (pp.BackBufferWidth == nWidth && pp.BackBufferHeight == nHeight && (pp.Windowed != FALSE) == bWindowed))
         return;
     RunLostCallback();
     pp.BackBufferWidth = nWidth;
     pp.BackBufferHeight = nHeight;
     pp.Windowed = bWindowed ? TRUE : FALSE;
     const HRESULT hr = state.pDevice->Reset(&pp);
-    if (FAILED(hr)) {
-        DXUTReportError("resetting the device to " + std::to_string(nWidth) + "x" + std::to_string(nHeight)
-                        + " failed with " + DXUTDescribeHResult(hr)
-                        + " (a D3DPOOL_DEFAULT object outlived the device-lost callback)",
+    if (FAILED(hr))
+    {
+        DXUTReportError("resetting the device to " + std::to_string(nWidth) + "x" + std::to_string(nHeight) +
+                            " failed with " + DXUTDescribeHResult(hr) +
+                            " (a D3DPOOL_DEFAULT object outlived the device-lost callback)",
                         DXUT_EXIT_FRAMEWORK_ERROR);
         DXUTReleaseDevice();
         return;
@@ -246,7 +258,8 @@ HRESULT DXUTToggleFullScreen()
     if (!state.pDevice)
         return E_FAIL;
     const bool bToWindowed = state.settings.pp.Windowed == FALSE;
-    if (!bToWindowed) {
+    if (!bToWindowed)
+    {
         state.nWindowedWidth = state.settings.pp.BackBufferWidth;
         state.nWindowedHeight = state.settings.pp.BackBufferHeight;
     }
@@ -271,7 +284,8 @@ HRESULT DXUTCreateDevice(UINT, bool bWindowed, int nSuggestedWidth, int nSuggest
         return E_FAIL;
     if (!state.pWindow && FAILED(DXUTCreateWindow()))
         return E_FAIL;
-    if (state.pDevice) {
+    if (state.pDevice)
+    {
         DXUTReportError("DXUTCreateDevice called while a device exists", DXUT_EXIT_FRAMEWORK_ERROR);
         return E_FAIL;
     }

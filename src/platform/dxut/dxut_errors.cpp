@@ -13,7 +13,10 @@ struct NamedCode
     const char* pName;
 };
 
-#define NAMED_CODE(code) {code, #code}
+#define NAMED_CODE(code) \
+    {                    \
+        code, #code      \
+    }
 const NamedCode kNamedCodes[] = {
     NAMED_CODE(S_OK),
     NAMED_CODE(S_FALSE),
@@ -35,13 +38,14 @@ const NamedCode kNamedCodes[] = {
 };
 #undef NAMED_CODE
 
-} // namespace
+}  // namespace
 
 std::string DXUTDescribeHResult(HRESULT hr)
 {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(hr));
-    for (const NamedCode& code : kNamedCodes) {
+    for (const NamedCode& code : kNamedCodes)
+    {
         if (code.hr == hr)
             return std::string(code.pName) + " (" + hex + ")";
     }

@@ -18,14 +18,15 @@ void CountFrame(DXUTFrameClock* pClock, Uint64 nNow)
     GetDXUTState().frameStats.clear();
 }
 
-} // namespace
+}  // namespace
 
 void DXUTAdvanceFrameClock()
 {
     DXUTState& state = GetDXUTState();
     DXUTFrameClock& clock = state.clock;
     const Uint64 nNow = SDL_GetPerformanceCounter();
-    if (!clock.bStarted) {
+    if (!clock.bStarted)
+    {
         clock.bStarted = true;
         clock.nLastCounter = nNow;
         clock.nIntervalStart = nNow;
@@ -36,8 +37,8 @@ void DXUTAdvanceFrameClock()
     else if (fConstant > 0.0f)
         clock.fElapsedTime = fConstant;
     else
-        clock.fElapsedTime = static_cast<float>(static_cast<double>(nNow - clock.nLastCounter)
-                                                / static_cast<double>(SDL_GetPerformanceFrequency()));
+        clock.fElapsedTime = static_cast<float>(static_cast<double>(nNow - clock.nLastCounter) /
+                                                static_cast<double>(SDL_GetPerformanceFrequency()));
     clock.nLastCounter = nNow;
     clock.fTime += clock.fElapsedTime;
 

@@ -6,8 +6,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace
-{
+namespace {
 // Thumb size of a slider; smaller sliders get a thumb as big as they are. The
 // thumb is shorter than the panel's sliders so that it stays clear of the
 // label text just above them.

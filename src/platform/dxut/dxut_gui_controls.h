@@ -20,8 +20,7 @@ constexpr UINT DXUT_CONTROL_STATIC = 1;
 constexpr UINT DXUT_CONTROL_CHECKBOX = 2;
 constexpr UINT DXUT_CONTROL_SLIDER = 5;
 
-typedef void(CALLBACK* PCALLBACKDXUTGUIEVENT)(UINT nEvent, int nControlID, CDXUTControl* pControl,
-                                              void* pUserContext);
+typedef void(CALLBACK* PCALLBACKDXUTGUIEVENT)(UINT nEvent, int nControlID, CDXUTControl* pControl, void* pUserContext);
 
 // An axis-aligned rectangle in whole pixels; right and bottom are exclusive.
 struct DXUTGuiRect
@@ -133,8 +132,7 @@ private:
 class CDXUTCheckBox : public CDXUTButton
 {
 public:
-    CDXUTCheckBox(CDXUTDialog* pDialog, int nID, LPCWSTR pText, int x, int y, int nWidth, int nHeight,
-                  bool bChecked);
+    CDXUTCheckBox(CDXUTDialog* pDialog, int nID, LPCWSTR pText, int x, int y, int nWidth, int nHeight, bool bChecked);
 
     bool GetChecked() const { return m_bChecked; }
 
@@ -152,8 +150,7 @@ class CDXUTSlider : public CDXUTControl
 {
 public:
     // nMin must not exceed nMax; the value is kept within the range.
-    CDXUTSlider(CDXUTDialog* pDialog, int nID, int x, int y, int nWidth, int nHeight, int nMin, int nMax,
-                int nValue);
+    CDXUTSlider(CDXUTDialog* pDialog, int nID, int x, int y, int nWidth, int nHeight, int nMin, int nMax, int nValue);
 
     // Kept within the range; sends no event.
     void SetValue(int nValue);

@@ -113,8 +113,7 @@ bool CDXUTDialog::MsgProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
     switch (uMsg)
     {
-    case WM_KEYDOWN:
-        return HandleHotkey(static_cast<UINT>(wParam));
+    case WM_KEYDOWN: return HandleHotkey(static_cast<UINT>(wParam));
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -124,12 +123,9 @@ bool CDXUTDialog::MsgProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-        return HandleMouse(uMsg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    case WM_MOUSEWHEEL:
-        return HandleMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-    default:
-        return false;
+    case WM_MBUTTONUP: return HandleMouse(uMsg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_MOUSEWHEEL: return HandleMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    default: return false;
     }
 }
 

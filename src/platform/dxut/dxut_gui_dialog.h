@@ -35,8 +35,8 @@ public:
                       bool bIsDefault = false, CDXUTButton** ppCreated = nullptr);
     HRESULT AddCheckBox(int nID, LPCWSTR pText, int x, int y, int nWidth, int nHeight, bool bChecked = false,
                         UINT nHotkey = 0, bool bIsDefault = false, CDXUTCheckBox** ppCreated = nullptr);
-    HRESULT AddSlider(int nID, int x, int y, int nWidth, int nHeight, int nMin = 0, int nMax = 100,
-                      int nValue = 50, bool bIsDefault = false, CDXUTSlider** ppCreated = nullptr);
+    HRESULT AddSlider(int nID, int x, int y, int nWidth, int nHeight, int nMin = 0, int nMax = 100, int nValue = 50,
+                      bool bIsDefault = false, CDXUTSlider** ppCreated = nullptr);
     HRESULT AddStatic(int nID, LPCWSTR pText, int x, int y, int nWidth, int nHeight, bool bIsDefault = false,
                       CDXUTStatic** ppCreated = nullptr);
 

@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cassert>
 
-namespace
-{
+namespace {
 constexpr D3DCOLOR PANEL_COLOR = D3DCOLOR_ARGB(150, 14, 18, 30);
 constexpr D3DCOLOR TEXT_COLOR = D3DCOLOR_ARGB(255, 240, 242, 248);
 constexpr D3DCOLOR BORDER_COLOR = D3DCOLOR_ARGB(255, 140, 155, 185);
@@ -64,8 +63,7 @@ public:
     {
         RECT area = {m_nOriginX + rect.nLeft, m_nOriginY + rect.nTop, m_nOriginX + rect.Right(),
                      m_nOriginY + rect.Bottom()};
-        m_pFont->DrawTextW(m_pSprite, pText, -1, &area, dwAlign | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP,
-                           TEXT_COLOR);
+        m_pFont->DrawTextW(m_pSprite, pText, -1, &area, dwAlign | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, TEXT_COLOR);
     }
 
     static DXUTGuiRect Inset(const DXUTGuiRect& rect, int nDX, int nDY)

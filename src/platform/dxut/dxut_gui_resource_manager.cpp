@@ -5,8 +5,7 @@
 
 #include <cassert>
 
-namespace
-{
+namespace {
 // The controls' captions: a line height of 15 pixels fits the 20- to
 // 28-pixel-high controls with room around the text.
 constexpr INT GUI_FONT_HEIGHT = 15;

@@ -10,22 +10,16 @@ constexpr LPARAM kPreviousStateBit = LPARAM(1) << 30;
 
 void HandleKeyDown(UINT nKey)
 {
-    switch (nKey) {
-    case VK_PAUSE:
-        DXUTPause(!GetDXUTState().bTimePaused, false);
-        break;
-    case VK_ESCAPE:
-        DXUTSendClose();
-        break;
-    case VK_F3:
-        DXUTToggleSoftwareDevice();
-        break;
-    default:
-        break;
+    switch (nKey)
+    {
+    case VK_PAUSE: DXUTPause(!GetDXUTState().bTimePaused, false); break;
+    case VK_ESCAPE: DXUTSendClose(); break;
+    case VK_F3: DXUTToggleSoftwareDevice(); break;
+    default: break;
     }
 }
 
-} // namespace
+}  // namespace
 
 void DXUTHandleDefaultHotKey(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {

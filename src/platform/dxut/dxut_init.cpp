@@ -13,22 +13,25 @@ namespace {
 void ApplyOptions(bool bParseCommandLine)
 {
     DXUTState& state = GetDXUTState();
-    if (bParseCommandLine) {
+    if (bParseCommandLine)
+    {
         std::string error;
-        if (!DXUTParseOptions(GetCommandLineArguments(), &state.options, &error)) {
+        if (!DXUTParseOptions(GetCommandLineArguments(), &state.options, &error))
+        {
             DXUTReportError(error, DXUT_EXIT_BAD_COMMAND_LINE);
             return;
         }
     }
     if (state.options.bHeadless || state.options.bNoErrorMsgBoxes)
         SetMessageBoxesToStderr(true);
-    if (state.options.bHelp) {
+    if (state.options.bHelp)
+    {
         std::fputs(DXUTOptionsHelpText(), stdout);
         PostQuitMessage(0);
     }
 }
 
-} // namespace
+}  // namespace
 
 HRESULT DXUTInit(bool bParseCommandLine, bool bHandleDefaultHotkeys, bool bShowMsgBoxOnError, bool bHandleAltEnter)
 {

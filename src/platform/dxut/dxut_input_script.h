@@ -9,18 +9,18 @@
 
 enum class DXUTScriptedEventKind
 {
-    KeyPress,   // down then up
+    KeyPress,  // down then up
     KeyDown,
     KeyUp,
-    Click,      // left button down then up
-    RightClick, // right button down then up
+    Click,       // left button down then up
+    RightClick,  // right button down then up
     LeftDown,
     LeftUp,
     RightDown,
     RightUp,
     Move,
     Wheel,
-    Resize,     // the window (or the headless back buffer) takes size nX x nY
+    Resize,  // the window (or the headless back buffer) takes size nX x nY
 };
 
 struct DXUTScriptedEvent
@@ -28,10 +28,10 @@ struct DXUTScriptedEvent
     UINT nFrame = 0;  // 1 is the first frame
     DXUTScriptedEventKind kind = DXUTScriptedEventKind::KeyPress;
     UINT nVirtualKey = 0;
-    bool bAlt = false;        // key events written ALT+KEY: Alt is held around the key
+    bool bAlt = false;  // key events written ALT+KEY: Alt is held around the key
     int nX = 0;
     int nY = 0;
-    int nWheelNotches = 0;    // positive turns away from the user
+    int nWheelNotches = 0;  // positive turns away from the user
 };
 
 // Parses "F=EVENT[,F=EVENT...]" and appends the events in the order written.

@@ -62,12 +62,13 @@ void RunFrame()
         DXUTSendClose();
 }
 
-} // namespace
+}  // namespace
 
 HRESULT DXUTMainLoop(HACCEL)
 {
     DXUTState& state = GetDXUTState();
-    while (!IsQuitRequested() && state.pDevice) {
+    while (!IsQuitRequested() && state.pDevice)
+    {
         DXUTPostQuitOnStopSignal();
         DXUTPumpSDLEvents();
         if (!IsQuitRequested())

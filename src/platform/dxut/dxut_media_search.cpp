@@ -14,7 +14,8 @@ namespace {
 std::wstring WithSlashes(LPCWSTR pFilename)
 {
     std::wstring name = pFilename;
-    for (wchar_t& c : name) {
+    for (wchar_t& c : name)
+    {
         if (c == L'\\')
             c = L'/';
     }
@@ -30,7 +31,8 @@ fs::path ExecutableFolder()
 
 HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRESULT hrFound)
 {
-    if (static_cast<int>(text.size()) >= cchDest) {
+    if (static_cast<int>(text.size()) >= cchDest)
+    {
         std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: the path needs %zu characters, the buffer holds %d\n",
                      Utf8FromWide(text.c_str()).c_str(), text.size() + 1, cchDest);
         // An empty string, so that a caller who reads the buffer anyway stops
@@ -42,13 +44,14 @@ HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRES
     return hrFound;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<fs::path> MediaSearchRoots()
 {
     std::vector<fs::path> roots = {fs::path(), fs::path(".."), fs::path("../..")};
     const fs::path executableFolder = ExecutableFolder();
-    if (!executableFolder.empty()) {
+    if (!executableFolder.empty())
+    {
         roots.push_back(executableFolder);
         roots.push_back(executableFolder.parent_path());
         roots.push_back(executableFolder.parent_path().parent_path());
@@ -69,13 +72,14 @@ bool CanBeMediaFile(const fs::path& candidate)
     return fs::exists(status) && !fs::is_directory(status);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vector<fs::path>& roots)
 {
     if (name.is_absolute())
         return CanBeMediaFile(name) ? std::optional<fs::path>(name) : std::nullopt;
-    for (const fs::path& root : roots) {
+    for (const fs::path& root : roots)
+    {
         const fs::path candidate = root / name;
         if (CanBeMediaFile(candidate))
             return candidate;
@@ -85,7 +89,8 @@ std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vect
 
 HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename)
 {
-    if (!pDestPath || !pFilename || cchDest < 1) {
+    if (!pDestPath || !pFilename || cchDest < 1)
+    {
         std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: null name or result buffer\n");
         return E_INVALIDARG;
     }
@@ -93,7 +98,9 @@ HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilena
     const std::optional<fs::path> found = FindMediaFileUnder(fs::path(Utf8FromWide(name.c_str())), MediaSearchRoots());
     if (found)
         return CopyResult(WideFromUtf8(found->string()), pDestPath, cchDest, S_OK);
-    std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: media file not found in the working directory, "
-                 "the executable's folder or their two parents\n", Utf8FromWide(name.c_str()).c_str());
+    std::fprintf(stderr,
+                 "DXUTFindDXSDKMediaFileCch: %s: media file not found in the working directory, "
+                 "the executable's folder or their two parents\n",
+                 Utf8FromWide(name.c_str()).c_str());
     return CopyResult(name, pDestPath, cchDest, DXUTERR_MEDIANOTFOUND);
 }

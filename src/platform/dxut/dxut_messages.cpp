@@ -28,7 +28,8 @@ WPARAM MouseKeyFlags()
 
 DWORD ButtonFlag(UINT nButton)
 {
-    switch (nButton) {
+    switch (nButton)
+    {
     case VK_LBUTTON: return MK_LBUTTON;
     case VK_RBUTTON: return MK_RBUTTON;
     default: return MK_MBUTTON;
@@ -48,19 +49,21 @@ void TrackMousePosition(int nX, int nY)
     GetDXUTState().input.nMouseY = nY;
 }
 
-} // namespace
+}  // namespace
 
 void DXUTDispatchMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const DXUTState& state = GetDXUTState();
     const DXUTCallbacks& callbacks = state.callbacks;
-    if (callbacks.pMsgProc) {
+    if (callbacks.pMsgProc)
+    {
         bool bNoFurtherProcessing = false;
         callbacks.pMsgProc(DXUTGetHWND(), uMsg, wParam, lParam, &bNoFurtherProcessing, callbacks.pMsgProcContext);
         if (bNoFurtherProcessing)
             return;
     }
-    if (IsKeyMessage(uMsg) && callbacks.pKeyboard) {
+    if (IsKeyMessage(uMsg) && callbacks.pKeyboard)
+    {
         const bool bKeyDown = uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN;
         callbacks.pKeyboard(static_cast<UINT>(wParam), bKeyDown, state.input.abKeyDown[VK_MENU],
                             callbacks.pKeyboardContext);
@@ -114,7 +117,8 @@ void DXUTSendMouseWheel(int nX, int nY, int nDelta)
     int nWindowX = 0;
     int nWindowY = 0;
     SDL_GetWindowPosition(GetDXUTState().pWindow, &nWindowX, &nWindowY);
-    DXUTDispatchMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<uint32_t>(MouseKeyFlags()), static_cast<uint32_t>(nDelta)),
+    DXUTDispatchMessage(WM_MOUSEWHEEL,
+                        MAKEWPARAM(static_cast<uint32_t>(MouseKeyFlags()), static_cast<uint32_t>(nDelta)),
                         MAKELPARAM(nX + nWindowX, nY + nWindowY));
 }
 

@@ -34,25 +34,38 @@ void SplitOption(const std::string& argument, std::string* pName, std::string* p
 
 bool ApplySwitch(const std::string& name, DXUTOptions* pOptions)
 {
-    if (name == "-windowed") pOptions->startMode = DXUTStartMode::Windowed;
-    else if (name == "-fullscreen") pOptions->startMode = DXUTStartMode::FullScreen;
-    else if (name == "-headless") pOptions->bHeadless = true;
-    else if (name == "-noerrormsgboxes") pOptions->bNoErrorMsgBoxes = true;
-    else if (name == "-help") pOptions->bHelp = true;
-    else return false;
+    if (name == "-windowed")
+        pOptions->startMode = DXUTStartMode::Windowed;
+    else if (name == "-fullscreen")
+        pOptions->startMode = DXUTStartMode::FullScreen;
+    else if (name == "-headless")
+        pOptions->bHeadless = true;
+    else if (name == "-noerrormsgboxes")
+        pOptions->bNoErrorMsgBoxes = true;
+    else if (name == "-help")
+        pOptions->bHelp = true;
+    else
+        return false;
     return true;
 }
 
 // Returns false with *pKnown false for a name that takes no value here.
-bool ApplyValue(const std::string& name, const std::string& value, DXUTOptions* pOptions, bool* pKnown, std::string* pError)
+bool ApplyValue(const std::string& name, const std::string& value, DXUTOptions* pOptions, bool* pKnown,
+                std::string* pError)
 {
     *pKnown = true;
-    if (name == "-width") return ParseIntInRange(value, 1, kMaxBackBufferSide, &pOptions->nWidth);
-    if (name == "-height") return ParseIntInRange(value, 1, kMaxBackBufferSide, &pOptions->nHeight);
-    if (name == "-quitafterframe") return ParseIntInRange(value, 1, 1 << 30, &pOptions->nQuitAfterFrame);
-    if (name == "-constantframetime") return ParsePositiveFloat(value, &pOptions->fConstantFrameTime);
-    if (name == "-forcevsversion") return ParseIntInRange(value, 1, 3, &pOptions->nForcedVertexShaderMajor);
-    if (name == "-screenshot") {
+    if (name == "-width")
+        return ParseIntInRange(value, 1, kMaxBackBufferSide, &pOptions->nWidth);
+    if (name == "-height")
+        return ParseIntInRange(value, 1, kMaxBackBufferSide, &pOptions->nHeight);
+    if (name == "-quitafterframe")
+        return ParseIntInRange(value, 1, 1 << 30, &pOptions->nQuitAfterFrame);
+    if (name == "-constantframetime")
+        return ParsePositiveFloat(value, &pOptions->fConstantFrameTime);
+    if (name == "-forcevsversion")
+        return ParseIntInRange(value, 1, 3, &pOptions->nForcedVertexShaderMajor);
+    if (name == "-screenshot")
+    {
         pOptions->screenshotPath = value;
         return !value.empty();
     }
@@ -68,7 +81,8 @@ bool ApplyOption(const std::string& argument, DXUTOptions* pOptions, std::string
     std::string value;
     bool bHasValue = false;
     SplitOption(argument, &name, &value, &bHasValue);
-    if (!bHasValue) {
+    if (!bHasValue)
+    {
         if (ApplySwitch(name, pOptions))
             return true;
         *pError = "unknown option " + argument + " (-help lists the options)";
@@ -84,13 +98,14 @@ bool ApplyOption(const std::string& argument, DXUTOptions* pOptions, std::string
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool DXUTParseOptions(const std::vector<std::string>& arguments, DXUTOptions* pOptions, std::string* pError)
 {
     DXUTOptions options;
     pError->clear();
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : arguments)
+    {
         if (!ApplyOption(argument, &options, pError))
             return false;
     }

@@ -16,13 +16,13 @@ enum class DXUTStartMode
 
 struct DXUTOptions
 {
-    int nWidth = 0;                  // 0: the size the program suggests
+    int nWidth = 0;  // 0: the size the program suggests
     int nHeight = 0;
     DXUTStartMode startMode = DXUTStartMode::AsProgramAsks;
     bool bHeadless = false;
-    int nQuitAfterFrame = 0;         // 0: run until closed
-    float fConstantFrameTime = 0.0f; // 0: measure the time between frames
-    std::string screenshotPath;      // empty: no screenshot
+    int nQuitAfterFrame = 0;           // 0: run until closed
+    float fConstantFrameTime = 0.0f;   // 0: measure the time between frames
+    std::string screenshotPath;        // empty: no screenshot
     int nForcedVertexShaderMajor = 0;  // 0: the device's own version
     std::vector<DXUTScriptedEvent> inputScript;
     bool bNoErrorMsgBoxes = false;

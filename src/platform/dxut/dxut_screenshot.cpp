@@ -21,8 +21,9 @@ bool DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path)
     for (size_t i = 0; i + 3 < rgba.size(); i += 4)
         rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
     const int nStride = static_cast<int>(nWidth) * 3;
-    if (rgb.size() != static_cast<size_t>(nStride) * nHeight || nWidth == 0
-        || !stbi_write_png(path.c_str(), static_cast<int>(nWidth), static_cast<int>(nHeight), 3, rgb.data(), nStride)) {
+    if (rgb.size() != static_cast<size_t>(nStride) * nHeight || nWidth == 0 ||
+        !stbi_write_png(path.c_str(), static_cast<int>(nWidth), static_cast<int>(nHeight), 3, rgb.data(), nStride))
+    {
         std::fprintf(stderr, "DXUT: could not write the screenshot %s (%ux%u)\n", path.c_str(), nWidth, nHeight);
         return false;
     }

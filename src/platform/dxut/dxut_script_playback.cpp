@@ -16,7 +16,8 @@ void PressKey(const DXUTScriptedEvent& event, bool bDown)
 
 void PlayEvent(const DXUTScriptedEvent& event)
 {
-    switch (event.kind) {
+    switch (event.kind)
+    {
     case DXUTScriptedEventKind::KeyPress:
         PressKey(event, true);
         PressKey(event, false);
@@ -36,9 +37,7 @@ void PlayEvent(const DXUTScriptedEvent& event)
     case DXUTScriptedEventKind::RightDown: DXUTSendMouseButton(VK_RBUTTON, true, false, event.nX, event.nY); break;
     case DXUTScriptedEventKind::RightUp: DXUTSendMouseButton(VK_RBUTTON, false, false, event.nX, event.nY); break;
     case DXUTScriptedEventKind::Move: DXUTSendMouseMove(event.nX, event.nY); break;
-    case DXUTScriptedEventKind::Wheel:
-        DXUTSendMouseWheel(event.nX, event.nY, event.nWheelNotches * WHEEL_DELTA);
-        break;
+    case DXUTScriptedEventKind::Wheel: DXUTSendMouseWheel(event.nX, event.nY, event.nWheelNotches * WHEEL_DELTA); break;
     case DXUTScriptedEventKind::Resize:
         // The window follows, so a real window's own size event agrees and
         // changes nothing more.
@@ -48,11 +47,12 @@ void PlayEvent(const DXUTScriptedEvent& event)
     }
 }
 
-} // namespace
+}  // namespace
 
 void DXUTPlayScriptedEvents(int nFrame)
 {
-    for (const DXUTScriptedEvent& event : GetDXUTState().options.inputScript) {
+    for (const DXUTScriptedEvent& event : GetDXUTState().options.inputScript)
+    {
         if (IsQuitRequested() || !GetDXUTState().pDevice)
             return;
         if (static_cast<int>(event.nFrame) == nFrame)

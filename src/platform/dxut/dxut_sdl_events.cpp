@@ -29,7 +29,8 @@ int CountCloseRequest(void*, SDL_Event* pEvent)
 
 UINT VirtualButton(Uint8 sdlButton)
 {
-    switch (sdlButton) {
+    switch (sdlButton)
+    {
     case SDL_BUTTON_LEFT: return VK_LBUTTON;
     case SDL_BUTTON_RIGHT: return VK_RBUTTON;
     case SDL_BUTTON_MIDDLE: return VK_MBUTTON;
@@ -63,51 +64,38 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
 
 void HandleWindowEvent(const SDL_WindowEvent& window)
 {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    switch (window.event)
+    {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    {
         UINT nWidth = 0;
         UINT nHeight = 0;
         DXUTGetWindowSize(&nWidth, &nHeight);
         DXUTSendResize(nWidth, nHeight);
         break;
     }
-    case SDL_WINDOWEVENT_CLOSE:
-        DXUTSendClose();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_CLOSE: DXUTSendClose(); break;
+    default: break;
     }
 }
 
 void HandleEvent(const SDL_Event& event)
 {
-    switch (event.type) {
+    switch (event.type)
+    {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        HandleKey(event.key);
-        break;
-    case SDL_MOUSEMOTION:
-        DXUTSendMouseMove(event.motion.x, event.motion.y);
-        break;
+    case SDL_KEYUP: HandleKey(event.key); break;
+    case SDL_MOUSEMOTION: DXUTSendMouseMove(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        HandleButton(event.button);
-        break;
-    case SDL_MOUSEWHEEL:
-        HandleWheel(event.wheel);
-        break;
-    case SDL_WINDOWEVENT:
-        HandleWindowEvent(event.window);
-        break;
-    case SDL_QUIT:
-        DXUTSendClose();
-        break;
-    default:
-        break;
+    case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
+    case SDL_MOUSEWHEEL: HandleWheel(event.wheel); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_QUIT: DXUTSendClose(); break;
+    default: break;
     }
 }
 
-} // namespace
+}  // namespace
 
 void DXUTWatchSDLCloseRequests()
 {
@@ -118,7 +106,8 @@ void DXUTWatchSDLCloseRequests()
 void DXUTPumpSDLEvents()
 {
     SDL_Event event;
-    while (!IsQuitRequested() && SDL_PollEvent(&event)) {
+    while (!IsQuitRequested() && SDL_PollEvent(&event))
+    {
         if (IsCloseRequest(event))
             --s_nCloseRequestsInQueue;
         HandleEvent(event);

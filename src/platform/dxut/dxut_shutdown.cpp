@@ -22,7 +22,7 @@ void ShutDownAtExit()
         state.callbacks.pExitHook();
 }
 
-} // namespace
+}  // namespace
 
 void DXUTRegisterShutdownAtExit()
 {

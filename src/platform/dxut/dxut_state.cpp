@@ -19,7 +19,8 @@ void DXUTReportError(const std::string& text, int nExitCode)
 {
     std::fprintf(stderr, "DXUT: %s\n", text.c_str());
     // A box that would only go to stderr again is left out: the line is there.
-    if (s_State.bShowMsgBoxOnError && !s_State.options.bNoErrorMsgBoxes && !AreMessageBoxesOnStderr()) {
+    if (s_State.bShowMsgBoxOnError && !s_State.options.bNoErrorMsgBoxes && !AreMessageBoxesOnStderr())
+    {
         const std::wstring message = WideFromUtf8(text);
         MessageBoxW(HWNDFromSDLWindow(s_State.pWindow), message.c_str(), L"Error", MB_OK | MB_ICONERROR);
     }

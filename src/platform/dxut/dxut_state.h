@@ -88,7 +88,7 @@ struct DXUTState
     bool bTimePaused = false;
     bool bRenderingPaused = false;
     DXUTFrameClock clock;
-    int nFrame = 0;                      // frames begun in the main loop
+    int nFrame = 0;  // frames begun in the main loop
     bool bFramePresented = false;
 
     DXUTInputState input;

@@ -9,7 +9,8 @@ namespace {
 
 const wchar_t* FormatName(D3DFORMAT format)
 {
-    switch (format) {
+    switch (format)
+    {
     case D3DFMT_X8R8G8B8: return L"X8R8G8B8";
     case D3DFMT_A8R8G8B8: return L"A8R8G8B8";
     case D3DFMT_D16: return L"D16";
@@ -43,12 +44,13 @@ std::wstring BuildFrameStats(const DXUTState& state, bool bShowFPS)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 LPCWSTR DXUTGetFrameStats(bool bShowFPS)
 {
     DXUTState& state = GetDXUTState();
-    if (state.frameStats.empty() || state.bFrameStatsShowFPS != bShowFPS) {
+    if (state.frameStats.empty() || state.bFrameStatsShowFPS != bShowFPS)
+    {
         state.frameStats = BuildFrameStats(state, bShowFPS);
         state.bFrameStatsShowFPS = bShowFPS;
     }
@@ -58,11 +60,12 @@ LPCWSTR DXUTGetFrameStats(bool bShowFPS)
 LPCWSTR DXUTGetDeviceStats()
 {
     DXUTState& state = GetDXUTState();
-    if (state.deviceStats.empty()) {
+    if (state.deviceStats.empty())
+    {
         const bool bSoftware = state.settings.DeviceType == D3DDEVTYPE_REF;
-        state.deviceStats = std::wstring(bSoftware ? L"REF" : L"HAL") + L" ("
-            + VertexProcessingName(state.settings.BehaviorFlags) + L"): Veloran Direct3D 9 over OpenGL"
-            + (bSoftware ? L", software device" : L"");
+        state.deviceStats = std::wstring(bSoftware ? L"REF" : L"HAL") + L" (" +
+                            VertexProcessingName(state.settings.BehaviorFlags) + L"): Veloran Direct3D 9 over OpenGL" +
+                            (bSoftware ? L", software device" : L"");
     }
     return state.deviceStats.c_str();
 }

@@ -39,7 +39,7 @@ void InstallHandler(int nSignal)
     sigaction(nSignal, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void DXUTInstallStopSignalHandlers()
 {

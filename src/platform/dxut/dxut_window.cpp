@@ -49,7 +49,8 @@ bool StartSdl()
     // SIGINT and SIGTERM are the framework's own (DXUTInit installs them); SDL's
     // handlers would turn them into quit events that a second signal cannot cut short.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    {
         DXUTReportError(std::string("SDL could not start its video subsystem: ") + SDL_GetError(),
                         DXUT_EXIT_FRAMEWORK_ERROR);
         return false;
@@ -59,7 +60,7 @@ bool StartSdl()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
 {
@@ -72,11 +73,12 @@ HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle, HINSTANCE, HICON, HMENU, int x,
         return E_FAIL;
     RequestGLContextAttributes();
     const std::string title = Utf8FromWide(strWindowTitle);
-    state.pWindow = SDL_CreateWindow(title.c_str(), SdlPosition(x), SdlPosition(y), kInitialWindowWidth,
-                                     kInitialWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!state.pWindow) {
-        DXUTReportError("could not create the window \"" + title + "\": " + SDL_GetError(),
-                        DXUT_EXIT_FRAMEWORK_ERROR);
+    state.pWindow =
+        SDL_CreateWindow(title.c_str(), SdlPosition(x), SdlPosition(y), kInitialWindowWidth, kInitialWindowHeight,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!state.pWindow)
+    {
+        DXUTReportError("could not create the window \"" + title + "\": " + SDL_GetError(), DXUT_EXIT_FRAMEWORK_ERROR);
         return E_FAIL;
     }
     return S_OK;
@@ -85,12 +87,16 @@ HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle, HINSTANCE, HICON, HMENU, int x,
 void DXUTApplyWindowMode(bool bWindowed, UINT* pWidth, UINT* pHeight)
 {
     SDL_Window* pWindow = GetDXUTState().pWindow;
-    if (bWindowed) {
+    if (bWindowed)
+    {
         SDL_SetWindowFullscreen(pWindow, 0);
         SDL_SetWindowSize(pWindow, static_cast<int>(*pWidth), static_cast<int>(*pHeight));
-    } else {
+    }
+    else
+    {
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(pWindow), &mode) == 0) {
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(pWindow), &mode) == 0)
+        {
             *pWidth = static_cast<UINT>(mode.w);
             *pHeight = static_cast<UINT>(mode.h);
         }
@@ -103,9 +109,11 @@ bool DXUTPrepareWindowForDevice(D3DPRESENT_PARAMETERS* pp)
 {
     DXUTState& state = GetDXUTState();
     DXUTApplyWindowMode(pp->Windowed != FALSE, &pp->BackBufferWidth, &pp->BackBufferHeight);
-    if (!state.glContext) {
+    if (!state.glContext)
+    {
         state.glContext = SDL_GL_CreateContext(state.pWindow);
-        if (!state.glContext) {
+        if (!state.glContext)
+        {
             DXUTReportError(std::string("could not create an OpenGL 3.3 core context: ") + SDL_GetError(),
                             DXUT_EXIT_FRAMEWORK_ERROR);
             return false;
@@ -130,15 +138,18 @@ void DXUTGetWindowSize(UINT* pWidth, UINT* pHeight)
 void DXUTDestroyWindow()
 {
     DXUTState& state = GetDXUTState();
-    if (state.glContext) {
+    if (state.glContext)
+    {
         SDL_GL_DeleteContext(state.glContext);
         state.glContext = nullptr;
     }
-    if (state.pWindow) {
+    if (state.pWindow)
+    {
         SDL_DestroyWindow(state.pWindow);
         state.pWindow = nullptr;
     }
-    if (state.bSdlStarted) {
+    if (state.bSdlStarted)
+    {
         SDL_Quit();
         state.bSdlStarted = false;
     }

@@ -15,14 +15,15 @@ CommandLine& TheCommandLine()
     return s_CommandLine;
 }
 
-} // namespace
+}  // namespace
 
 void SetCommandLineArguments(int argc, const char* const* argv)
 {
     CommandLine& commandLine = TheCommandLine();
     commandLine.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     commandLine.text.clear();
-    for (const std::string& argument : commandLine.arguments) {
+    for (const std::string& argument : commandLine.arguments)
+    {
         if (!commandLine.text.empty())
             commandLine.text += ' ';
         commandLine.text += argument;

@@ -12,13 +12,14 @@ bool s_bBoxesToStderr = false;
 
 Uint32 SdlBoxFlags(UINT uType)
 {
-    switch (uType & 0xF0) {
+    switch (uType & 0xF0)
+    {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
     case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
     default: return SDL_MESSAGEBOX_INFORMATION;
     }
 }
-} // namespace
+}  // namespace
 
 void SetMessageBoxesToStderr(bool bToStderr)
 {
@@ -34,8 +35,8 @@ int MessageBoxW(HWND hWnd, LPCWSTR pText, LPCWSTR pCaption, UINT uType)
 {
     const std::string caption = Utf8FromWide(pCaption);
     const std::string text = Utf8FromWide(pText);
-    const bool bShown = !s_bBoxesToStderr
-        && SDL_ShowSimpleMessageBox(SdlBoxFlags(uType), caption.c_str(), text.c_str(), SDLWindowFromHWND(hWnd)) == 0;
+    const bool bShown = !s_bBoxesToStderr && SDL_ShowSimpleMessageBox(SdlBoxFlags(uType), caption.c_str(), text.c_str(),
+                                                                      SDLWindowFromHWND(hWnd)) == 0;
     if (!bShown)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return IDOK;

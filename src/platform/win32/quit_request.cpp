@@ -5,7 +5,7 @@ namespace {
 // dynamic initialisation has run.
 bool s_bQuitRequested = false;
 int s_nQuitCode = 0;
-}
+}  // namespace
 
 void PostQuitMessage(int nExitCode)
 {

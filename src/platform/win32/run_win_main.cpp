@@ -12,14 +12,15 @@ namespace {
 // switches that silence boxes are honoured from the start.
 bool AsksForQuietBoxes(const std::vector<std::string>& arguments)
 {
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : arguments)
+    {
         if (argument == "-headless" || argument == "-noerrormsgboxes")
             return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int RunWinMain(int argc, char** argv)
 {

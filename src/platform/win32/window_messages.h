@@ -36,8 +36,14 @@ constexpr WPARAM MK_MBUTTON = 0x0010;
 // One notch of a mouse wheel.
 constexpr int WHEEL_DELTA = 120;
 
-constexpr WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(uintptr_t value)
+{
+    return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t value)
+{
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(uint32_t low, uint32_t high)
 {
     return static_cast<LPARAM>(static_cast<int32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
@@ -49,6 +55,15 @@ constexpr WPARAM MAKEWPARAM(uint32_t low, uint32_t high)
 
 // Mouse coordinates are signed 16-bit values: a position left of or above the
 // client area (during a drag) is negative.
-constexpr int GET_X_LPARAM(LPARAM lParam) { return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))); }
-constexpr int GET_Y_LPARAM(LPARAM lParam) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam))); }
-constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) { return static_cast<int16_t>(HIWORD(wParam)); }
+constexpr int GET_X_LPARAM(LPARAM lParam)
+{
+    return static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lParam)
+{
+    return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
+}
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam)
+{
+    return static_cast<int16_t>(HIWORD(wParam));
+}

@@ -1,8 +1,7 @@
 // Clears, the default depth test and culling, seen in the pixels they leave.
 #include "gl_device_fixture.h"
 
-namespace
-{
+namespace {
 struct ColouredVertex
 {
     float x, y, z;
@@ -77,11 +76,8 @@ TEST_F(D3D9Draw, CullModeRemovesTrianglesByTheirWindingOnScreen)
         bool bDrawn;
     };
     const Case cases[] = {
-        {0, true, true},
-        {0, false, false},
-        {D3DCULL_CW, true, false},
-        {D3DCULL_CW, false, true},
-        {D3DCULL_NONE, false, true},
+        {0, true, true},           {0, false, false},           {D3DCULL_CW, true, false},
+        {D3DCULL_CW, false, true}, {D3DCULL_NONE, false, true},
     };
     for (const Case& c : cases)
     {

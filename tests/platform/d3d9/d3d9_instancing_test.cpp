@@ -5,8 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace
-{
+namespace {
 struct MeshVertex  // 56 bytes: position, normal, tangent, binormal, texcoord
 {
     float position[3];
@@ -135,20 +134,24 @@ protected:
             vertices[i].position[1] = i < kJunkVertices ? 50.0f : corners[i - kJunkVertices][1];
         }
         ASSERT_EQ(m_pDevice->CreateVertexBuffer(sizeof(vertices), D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &m_pMeshVB,
-                                                nullptr), S_OK);
+                                                nullptr),
+                  S_OK);
         Fill(m_pMeshVB, vertices, sizeof(vertices), 0);
 
         const uint16_t indices16[6] = {0, 1, 2, 0, 2, 3};
         const uint32_t indices32[6] = {0, 1, 2, 0, 2, 3};
         ASSERT_EQ(m_pDevice->CreateIndexBuffer(sizeof(indices16), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
-                                               &m_pIB16, nullptr), S_OK);
+                                               &m_pIB16, nullptr),
+                  S_OK);
         ASSERT_EQ(m_pDevice->CreateIndexBuffer(sizeof(indices32), D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_DEFAULT,
-                                               &m_pIB32, nullptr), S_OK);
+                                               &m_pIB32, nullptr),
+                  S_OK);
         Fill(m_pIB16, indices16, sizeof(indices16), 0);
         Fill(m_pIB32, indices32, sizeof(indices32), 0);
         ASSERT_EQ(m_pDevice->CreateVertexBuffer(kInstances * sizeof(InstanceData),
                                                 D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
-                                                &m_pInstanceVB, nullptr), S_OK);
+                                                &m_pInstanceVB, nullptr),
+                  S_OK);
         const D3DMATRIX viewProj = Translation(1.0f, kViewProjShiftX, 0.0f);
         m_pInstanced->SetMatrix("g_mViewProj", &viewProj.m[0][0]);
         m_pPerInstance->SetMatrix("g_mViewProj", &viewProj.m[0][0]);
@@ -246,8 +249,7 @@ protected:
     IDirect3DVertexBuffer9* m_pInstanceVB = nullptr;
 };
 
-namespace
-{
+namespace {
 const std::array<Instance, 3> kFirstFlock = {{
     {-0.6f, 0.5f, 0xFFFF0000u},
     {0.3f, -0.5f, 0xFF00FF00u},

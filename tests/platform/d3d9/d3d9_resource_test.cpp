@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 D3DPRESENT_PARAMETERS ResetParameters(UINT nWidth, UINT nHeight)
 {
     D3DPRESENT_PARAMETERS parameters = {};
@@ -35,8 +34,8 @@ TEST_F(D3D9Resource, EveryObjectIsCountedUntilItsLastRelease)
     IDirect3DCubeTexture9* pCube = nullptr;
     IDirect3DVertexDeclaration9* pDecl = nullptr;
     IDirect3DShaderProgram9* pProgram = nullptr;
-    const D3DVERTEXELEMENT9 elements[] = {
-        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                          D3DDECL_END()};
     ASSERT_EQ(m_pDevice->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &pVB, nullptr), S_OK);
     ASSERT_EQ(m_pDevice->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &pIB, nullptr), S_OK);
     ASSERT_EQ(m_pDevice->CreateTexture(8, 8, 0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &pTexture, nullptr), S_OK);
@@ -71,7 +70,8 @@ TEST_F(D3D9Resource, ResetFailsWhileADefaultPoolBufferLivesThenWorks)
     IDirect3DVertexBuffer9* pDefault = nullptr;
     IDirect3DVertexBuffer9* pManaged = nullptr;
     ASSERT_EQ(m_pDevice->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &pDefault,
-                                            nullptr), S_OK);
+                                            nullptr),
+              S_OK);
     ASSERT_EQ(m_pDevice->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &pManaged, nullptr), S_OK);
     D3DPRESENT_PARAMETERS parameters = ResetParameters(32, 16);
     testing::internal::CaptureStderr();

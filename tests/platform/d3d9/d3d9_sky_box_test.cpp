@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 struct SkyVertex
 {
     float position[3];
@@ -38,8 +37,8 @@ void BuildSky(SkyVertex* pVertices, uint16_t* pIndices)
                         v.direction[a] = (a == l ? 2.0f : 1.9999f) * corner[a];
                     }
                 }
-    const uint16_t indices[36] = {0,  6,  3,  3,  6,  9,  12, 15, 21, 12, 21, 18, 10, 7,  22, 7,  19, 22,
-                                  1,  16, 13, 1,  4,  16, 5,  11, 17, 11, 23, 17, 2,  20, 8,  2,  14, 20};
+    const uint16_t indices[36] = {0, 6,  3,  3, 6, 9,  12, 15, 21, 12, 21, 18, 10, 7,  22, 7, 19, 22,
+                                  1, 16, 13, 1, 4, 16, 5,  11, 17, 11, 23, 17, 2,  20, 8,  2, 14, 20};
     std::copy(indices, indices + 36, pIndices);
 }
 
@@ -88,9 +87,11 @@ protected:
         uint16_t indices[36];
         BuildSky(vertices, indices);
         ASSERT_EQ(m_pDevice->CreateVertexBuffer(sizeof(vertices), D3DUSAGE_WRITEONLY, kSkyFVF, D3DPOOL_MANAGED, &m_pVB,
-                                                nullptr), S_OK);
+                                                nullptr),
+                  S_OK);
         ASSERT_EQ(m_pDevice->CreateIndexBuffer(sizeof(indices), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                               &m_pIB, nullptr), S_OK);
+                                               &m_pIB, nullptr),
+                  S_OK);
         Fill(m_pVB, vertices, sizeof(vertices));
         Fill(m_pIB, indices, sizeof(indices));
         ASSERT_EQ(m_pDevice->CreateCubeTexture(kFaceSize, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pCube, nullptr),
@@ -122,8 +123,8 @@ protected:
 
     void TearDown() override
     {
-        for (IUnknown* pObject : {static_cast<IUnknown*>(m_pVB), static_cast<IUnknown*>(m_pIB),
-                                  static_cast<IUnknown*>(m_pCube)})
+        for (IUnknown* pObject :
+             {static_cast<IUnknown*>(m_pVB), static_cast<IUnknown*>(m_pIB), static_cast<IUnknown*>(m_pCube)})
         {
             if (pObject != nullptr)
             {
@@ -188,8 +189,8 @@ TEST_F(D3D9SkyBox, EachFaceShowsItsColourInItsDirectionWithTheFactorsAlpha)
         D3DCUBEMAP_FACES face;
     };
     const Case cases[] = {
-        {"+X", kNegZ, kY, kX, D3DCUBEMAP_FACE_POSITIVE_X}, {"-X", kZ, kY, kNegX, D3DCUBEMAP_FACE_NEGATIVE_X},
-        {"+Y", kX, kNegZ, kY, D3DCUBEMAP_FACE_POSITIVE_Y}, {"-Y", kX, kZ, kNegY, D3DCUBEMAP_FACE_NEGATIVE_Y},
+        {"+X", kNegZ, kY, kX, D3DCUBEMAP_FACE_POSITIVE_X},    {"-X", kZ, kY, kNegX, D3DCUBEMAP_FACE_NEGATIVE_X},
+        {"+Y", kX, kNegZ, kY, D3DCUBEMAP_FACE_POSITIVE_Y},    {"-Y", kX, kZ, kNegY, D3DCUBEMAP_FACE_NEGATIVE_Y},
         {"-Z", kNegX, kY, kNegZ, D3DCUBEMAP_FACE_NEGATIVE_Z},
     };
     for (const Case& c : cases)

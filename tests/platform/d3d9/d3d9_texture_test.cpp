@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr UINT kTextureSize = 8;
 
 struct ScreenVertex
@@ -30,8 +29,14 @@ uint16_t To565(D3DCOLOR colour)
 std::vector<BYTE> SolidBlock(D3DFORMAT format, D3DCOLOR colour)
 {
     const uint16_t c = To565(colour);
-    const BYTE colourBlock[8] = {static_cast<BYTE>(c & 0xFF), static_cast<BYTE>(c >> 8),
-                                 static_cast<BYTE>(c & 0xFF), static_cast<BYTE>(c >> 8), 0, 0, 0, 0};
+    const BYTE colourBlock[8] = {static_cast<BYTE>(c & 0xFF),
+                                 static_cast<BYTE>(c >> 8),
+                                 static_cast<BYTE>(c & 0xFF),
+                                 static_cast<BYTE>(c >> 8),
+                                 0,
+                                 0,
+                                 0,
+                                 0};
     std::vector<BYTE> block;
     if (format == D3DFMT_DXT3)
     {
@@ -102,18 +107,17 @@ TEST_F(D3D9Texture, TexturesOfEachFormatShowTheirTopRowsAtTheTop)
         UINT nPitch;  // of level 0
     };
     const Case cases[] = {
-        {D3DFMT_A8R8G8B8, false, kTextureSize * 4},
-        {D3DFMT_X8R8G8B8, false, kTextureSize * 4},
-        {D3DFMT_DXT1, true, kTextureSize / 4 * 8},
-        {D3DFMT_DXT3, true, kTextureSize / 4 * 16},
+        {D3DFMT_A8R8G8B8, false, kTextureSize * 4}, {D3DFMT_X8R8G8B8, false, kTextureSize * 4},
+        {D3DFMT_DXT1, true, kTextureSize / 4 * 8},  {D3DFMT_DXT3, true, kTextureSize / 4 * 16},
         {D3DFMT_DXT5, true, kTextureSize / 4 * 16},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "format " << static_cast<unsigned>(c.format));
         IDirect3DTexture9* pTexture = nullptr;
-        ASSERT_EQ(m_pDevice->CreateTexture(kTextureSize, kTextureSize, 1, 0, c.format, D3DPOOL_MANAGED, &pTexture,
-                                           nullptr), S_OK);
+        ASSERT_EQ(
+            m_pDevice->CreateTexture(kTextureSize, kTextureSize, 1, 0, c.format, D3DPOOL_MANAGED, &pTexture, nullptr),
+            S_OK);
         D3DLOCKED_RECT locked;
         ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), S_OK);
         EXPECT_EQ(locked.Pitch, static_cast<INT>(c.nPitch));
@@ -147,8 +151,7 @@ TEST_F(D3D9Texture, TextureCreationRefusesWhatItCannotMake)
     EXPECT_EQ(pTexture, nullptr);
 }
 
-namespace
-{
+namespace {
 constexpr const char* kClipQuadVS = R"(
 layout(location = D3D9_POSITION0) in vec3 inPosition;
 void main() { gl_Position = vec4(inPosition, 1.0); }
@@ -194,7 +197,10 @@ TEST_F(D3D9Texture, ProgramsSampleTheirSamplersTexturesAndKeepThemAlive)
     pCube->Release();
     EXPECT_EQ(D3D9GLLiveObjectCount(m_pDevice), 3u) << "the program holds its textures";
 
-    const struct { float x, y, z; } quad[6] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {1, -1, 0}};
+    const struct
+    {
+        float x, y, z;
+    } quad[6] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {1, -1, 0}};
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     m_pDevice->BeginScene();
     m_pDevice->SetShaderProgram(pProgram);

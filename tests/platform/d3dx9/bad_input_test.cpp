@@ -85,26 +85,24 @@ const BadInputCase kBadInputs[] = {
     {"DDS header cut short", Loader::Texture, Bytes(GoodDds()).substr(0, 70), D3DXERR_INVALIDDATA, ""},
     {"DDS texels cut short", Loader::Texture, Bytes(GoodDds()).substr(0, 128 + 40), D3DXERR_INVALIDDATA, ""},
     {"DDS wrong magic", Loader::Texture, "DDX " + Bytes(GoodDds()).substr(4), D3DXERR_INVALIDDATA, "magic"},
-    {"DDS wrong header size", Loader::Texture, DdsWith([](DdsTestFile& f) { f.headerSize = 100; }),
+    {"DDS wrong header size", Loader::Texture, DdsWith([](DdsTestFile& f) { f.headerSize = 100; }), D3DXERR_INVALIDDATA,
+     ""},
+    {"DDS size that overflows", Loader::Texture, DdsWith([](DdsTestFile& f) { f.width = f.height = 0x80000000u; }),
      D3DXERR_INVALIDDATA, ""},
-    {"DDS size that overflows", Loader::Texture,
-     DdsWith([](DdsTestFile& f) { f.width = f.height = 0x80000000u; }), D3DXERR_INVALIDDATA, ""},
     {"DDS size larger than the file", Loader::Texture, DdsWith([](DdsTestFile& f) { f.width = f.height = 64; }),
      D3DXERR_INVALIDDATA, ""},
     {"DDS zero size", Loader::Texture, DdsWith([](DdsTestFile& f) { f.width = 0; }), D3DXERR_INVALIDDATA, ""},
     {"DDS mip count beyond the chain", Loader::Texture, DdsWith([](DdsTestFile& f) { f.mipCount = 40; }),
      D3DXERR_INVALIDDATA, ""},
-    {"DDS unknown FourCC", Loader::Texture, DdsWith([](DdsTestFile& f) { f.Compressed("ABCD"); }),
-     D3DXERR_INVALIDDATA, "unsupported"},
-    {"DDS 16-bit texels", Loader::Texture,
-     DdsWith([](DdsTestFile& f) {
+    {"DDS unknown FourCC", Loader::Texture, DdsWith([](DdsTestFile& f) { f.Compressed("ABCD"); }), D3DXERR_INVALIDDATA,
+     "unsupported"},
+    {"DDS 16-bit texels", Loader::Texture, DdsWith([](DdsTestFile& f) {
          f.rgbBits = 16;
          f.pixelFormatFlags = 0x40;
          f.masks[0] = 0xF800, f.masks[1] = 0x07E0, f.masks[2] = 0x001F, f.masks[3] = 0;
      }),
      D3DXERR_INVALIDDATA, "unsupported"},
-    {"DDS cube map for a 2D texture", Loader::Texture,
-     DdsWith([](DdsTestFile& f) {
+    {"DDS cube map for a 2D texture", Loader::Texture, DdsWith([](DdsTestFile& f) {
          f.CubeWithFaces(kAllCubeFaces);
          f.payload.assign(6 * 4 * 4 * 4, 0x80);
      }),
@@ -113,14 +111,12 @@ const BadInputCase kBadInputs[] = {
     {"DDS cube map with one face", Loader::CubeTexture, DdsWith([](DdsTestFile& f) { f.CubeWithFaces(0x400); }),
      D3DXERR_INVALIDDATA, ""},
     {"DDS cube map missing", Loader::CubeTexture, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
-    {"DDS wider than the device takes", Loader::Texture,
-     DdsWith([](DdsTestFile& f) {
+    {"DDS wider than the device takes", Loader::Texture, DdsWith([](DdsTestFile& f) {
          f.Compressed("DXT1");
          f.width = 8192;
      }),
      D3DERR_NOTAVAILABLE, "larger than the device's largest texture, 4096 x 4096"},
-    {"DDS cube map taller than the device takes", Loader::CubeTexture,
-     DdsWith([](DdsTestFile& f) {
+    {"DDS cube map taller than the device takes", Loader::CubeTexture, DdsWith([](DdsTestFile& f) {
          f.Compressed("DXT1");
          f.CubeWithFaces(kAllCubeFaces);
          f.width = f.height = 8192;
@@ -132,8 +128,8 @@ const BadInputCase kBadInputs[] = {
     {".x empty", Loader::Mesh, std::string(), D3DXERR_INVALIDDATA, ""},
     {".x truncated", Loader::Mesh, std::string(kGoodX).substr(0, 70), D3DXERR_INVALIDDATA, ""},
     {".x face beyond the vertices", Loader::Mesh,
-     "xof 0303txt 0032\nMesh M { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,7;; }\n",
-     D3DXERR_INVALIDDATA, ""},
+     "xof 0303txt 0032\nMesh M { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,7;; }\n", D3DXERR_INVALIDDATA,
+     ""},
     {".x without a mesh", Loader::Mesh, "xof 0303txt 0032\nFrame Empty { }\n", D3DXERR_INVALIDDATA, ""},
     // Effect files.
     {"effect missing", Loader::Effect, std::nullopt, D3DXERR_FILENOTFOUND, "cannot open"},
@@ -163,8 +159,8 @@ protected:
         {
             IDirect3DTexture9* pTexture = reinterpret_cast<IDirect3DTexture9*>(0x1);
             hr = D3DXCreateTextureFromFileExW(m_pDevice, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                              nullptr, nullptr, &pTexture);
+                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                              nullptr, &pTexture);
             pObject = pTexture;
             break;
         }
@@ -172,8 +168,8 @@ protected:
         {
             IDirect3DCubeTexture9* pCube = reinterpret_cast<IDirect3DCubeTexture9*>(0x1);
             hr = D3DXCreateCubeTextureFromFileExW(m_pDevice, path.c_str(), D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN,
-                                                  D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0,
-                                                  nullptr, nullptr, &pCube);
+                                                  D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
+                                                  nullptr, &pCube);
             pObject = pCube;
             break;
         }
@@ -188,8 +184,8 @@ protected:
         case Loader::Effect:
         {
             ID3DXEffect* pEffect = reinterpret_cast<ID3DXEffect*>(0x1);
-            hr = D3DXCreateEffectFromFileW(m_pDevice, path.c_str(), nullptr, nullptr, D3DXSHADER_NO_PRESHADER,
-                                           nullptr, &pEffect, nullptr);
+            hr = D3DXCreateEffectFromFileW(m_pDevice, path.c_str(), nullptr, nullptr, D3DXSHADER_NO_PRESHADER, nullptr,
+                                           &pEffect, nullptr);
             pObject = pEffect;
             break;
         }
@@ -204,8 +200,7 @@ protected:
 TEST_P(BadInput, FailsNamingTheFile)
 {
     const BadInputCase& input = GetParam();
-    const std::wstring path =
-        input.content ? WriteFile("input", *input.content) : MissingFile("absent");
+    const std::wstring path = input.content ? WriteFile("input", *input.content) : MissingFile("absent");
     testing::internal::CaptureStderr();
     bool bGaveNothing = false;
     const HRESULT hr = Load(input.loader, path, &bGaveNothing);

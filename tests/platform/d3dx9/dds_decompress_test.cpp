@@ -6,7 +6,7 @@
 
 namespace {
 
-using Texel = std::array<uint8_t, 4>; // R, G, B, A
+using Texel = std::array<uint8_t, 4>;  // R, G, B, A
 
 std::array<Texel, 16> Decode(DdsFormat format, const std::vector<uint8_t>& block)
 {
@@ -25,8 +25,8 @@ std::vector<uint8_t> ColorBlock(uint16_t color0, uint16_t color1, const std::arr
     uint32_t bits = 0;
     for (int i = 0; i < 16; ++i)
         bits |= uint32_t(indices[i]) << (2 * i);
-    return {uint8_t(color0), uint8_t(color0 >> 8), uint8_t(color1), uint8_t(color1 >> 8),
-            uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+    return {uint8_t(color0), uint8_t(color0 >> 8), uint8_t(color1),     uint8_t(color1 >> 8),
+            uint8_t(bits),   uint8_t(bits >> 8),   uint8_t(bits >> 16), uint8_t(bits >> 24)};
 }
 
 constexpr uint16_t kRed565 = 0xF800;
@@ -36,7 +36,8 @@ TEST(DxtDecode, Dxt1FourColorBlockInterpolatesAThirdAndTwoThirds)
 {
     // Row 0 uses indices 0..3; row 1 starts with index 3, which shows rows are
     // read top first.
-    const auto texels = Decode(DdsFormat::DXT1, ColorBlock(kRed565, kBlue565, {0, 1, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    const auto texels =
+        Decode(DdsFormat::DXT1, ColorBlock(kRed565, kBlue565, {0, 1, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(texels[0], (Texel{255, 0, 0, 255}));
     EXPECT_EQ(texels[1], (Texel{0, 0, 255, 255}));
     EXPECT_EQ(texels[2], (Texel{170, 0, 85, 255}));
@@ -95,7 +96,7 @@ TEST(DxtDecode, Dxt5InterpolatesAlphaInBothModes)
     const struct
     {
         uint8_t alpha0, alpha1;
-        std::array<uint8_t, 8> expected; // alpha for indices 0 to 7
+        std::array<uint8_t, 8> expected;  // alpha for indices 0 to 7
     } cases[] = {
         // Eight-alpha mode: sevenths between the end points.
         {255, 0, {255, 0, 218, 182, 145, 109, 72, 36}},
@@ -125,14 +126,13 @@ TEST(DxtDecode, LevelsSpanBlocksAndCropSmallLevels)
     level.bytes.insert(level.bytes.end(), blue.begin(), blue.end());
     const std::vector<uint8_t> rgba = DecompressLevelToRgba(DdsFormat::DXT1, level);
     ASSERT_EQ(rgba.size(), 8u * 4 * 4);
-    EXPECT_EQ(rgba[(3 * 8 + 3) * 4 + 0], 255); // bottom right of the red block
-    EXPECT_EQ(rgba[(3 * 8 + 4) * 4 + 2], 255); // bottom left of the blue block
+    EXPECT_EQ(rgba[(3 * 8 + 3) * 4 + 0], 255);  // bottom right of the red block
+    EXPECT_EQ(rgba[(3 * 8 + 4) * 4 + 2], 255);  // bottom left of the blue block
     EXPECT_EQ(rgba[(3 * 8 + 4) * 4 + 0], 0);
 
     // A 2 x 1 level keeps the top-left texels of its only block.
     const DdsLevel small{2, 1, ColorBlock(kRed565, kBlue565, {1, 0, 0, 0, 1, 1, 1, 1})};
-    EXPECT_EQ(DecompressLevelToRgba(DdsFormat::DXT1, small),
-              (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+    EXPECT_EQ(DecompressLevelToRgba(DdsFormat::DXT1, small), (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
 }
 
 TEST(DxtDecode, ImageDecompressesToA8R8G8B8ByteOrder)
@@ -143,7 +143,7 @@ TEST(DxtDecode, ImageDecompressesToA8R8G8B8ByteOrder)
     image.levels = {DdsLevel{1, 1, ColorBlock(kRed565, 0, {})}};
     const DdsImage out = DecompressToA8R8G8B8(image);
     EXPECT_EQ(out.format, DdsFormat::A8R8G8B8);
-    EXPECT_EQ(out.levels[0].bytes, (std::vector<uint8_t>{0, 0, 255, 255})); // B, G, R, A
+    EXPECT_EQ(out.levels[0].bytes, (std::vector<uint8_t>{0, 0, 255, 255}));  // B, G, R, A
 }
 
-} // namespace
+}  // namespace

@@ -98,4 +98,4 @@ TEST(MipChain, CompressedImageIsDecodedOnlyWhenLevelsAreMissing)
     EXPECT_EQ(kept.levels[0].bytes, level0.bytes);
 }
 
-} // namespace
+}  // namespace

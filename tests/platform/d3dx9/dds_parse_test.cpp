@@ -63,7 +63,8 @@ std::vector<BadInput> BadInputs()
     {
         DdsTestFile file;
         file.CubeWithFaces(kAllCubeFaces).payload = Sequence(64 * 6 - 1);
-        cases.push_back({"truncated cube face", file.Bytes(), DdsErrorCode::Truncated, "level 0 of face 5 needs 64 bytes"});
+        cases.push_back(
+            {"truncated cube face", file.Bytes(), DdsErrorCode::Truncated, "level 0 of face 5 needs 64 bytes"});
     }
     {
         DdsTestFile file;
@@ -89,7 +90,8 @@ std::vector<BadInput> BadInputs()
     {
         DdsTestFile file;
         file.mipCount = 0xFFFFFFFF;
-        cases.push_back({"huge mip count", file.Bytes(), DdsErrorCode::TooLarge, "mip count 4294967295 exceeds the 3 levels"});
+        cases.push_back(
+            {"huge mip count", file.Bytes(), DdsErrorCode::TooLarge, "mip count 4294967295 exceeds the 3 levels"});
     }
     {
         DdsTestFile file;
@@ -177,7 +179,7 @@ TEST(DdsParse, LevelsComeOutWithTheirSizesAndBytesAsStored)
     file.width = 8;
     file.mipCount = 4;
     file.Compressed("DXT5").payload = Sequence(32 + 16 * 3);
-    file.payload.push_back(0xEE); // bytes after the last level are ignored
+    file.payload.push_back(0xEE);  // bytes after the last level are ignored
     DdsImage image;
     const DdsStatus status = Parse(file.Bytes(), image);
     ASSERT_TRUE(status.Ok()) << status.message;
@@ -191,7 +193,8 @@ TEST(DdsParse, LevelsComeOutWithTheirSizesAndBytesAsStored)
         const DdsLevel& l = image.Level(0, level);
         EXPECT_EQ(l.width, sizes[level][0]);
         EXPECT_EQ(l.height, sizes[level][1]);
-        const std::vector<uint8_t> expected(file.payload.begin() + offset, file.payload.begin() + offset + l.bytes.size());
+        const std::vector<uint8_t> expected(file.payload.begin() + offset,
+                                            file.payload.begin() + offset + l.bytes.size());
         EXPECT_EQ(l.bytes, expected) << "level " << level;
         offset += l.bytes.size();
     }
@@ -218,4 +221,4 @@ TEST(DdsParse, CubeFacesComeOutInFileOrder)
     }
 }
 
-} // namespace
+}  // namespace

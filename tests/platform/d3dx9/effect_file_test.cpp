@@ -84,9 +84,11 @@ TEST(EffectFile, ReportsTheLineAndTheReason)
         {"pass without fragment", vs + "technique T {\n pass P { vertex = V; } }",
          "line 4: pass 'P' needs both a vertex and a fragment block"},
         {"technique without pass", vs + "technique T { }", "line 3: technique 'T' has no pass"},
-        {"technique cut off", vs + "technique T { pass P { vertex = V;", "line 3: expected 'vertex', 'fragment' or '}' in pass 'P'"},
+        {"technique cut off", vs + "technique T { pass P { vertex = V;",
+         "line 3: expected 'vertex', 'fragment' or '}' in pass 'P'"},
         {"duplicate technique",
-         vs + "technique T { pass P { vertex = V; fragment = F; } }\ntechnique T { pass P { vertex = V; fragment = F; } }",
+         vs + "technique T { pass P { vertex = V; fragment = F; } }\ntechnique T { pass P { vertex = V; fragment = F; "
+              "} }",
          "line 4: technique 'T' is defined twice"},
     };
     for (const Case& c : cases)

@@ -37,8 +37,7 @@ TEST_F(Font, MeasuresFifteenPixelLinesAndAddsUpWidths)
         LONG nLines;
     };
     const Case cases[] = {
-        {L"Ag", 0, 1},          {L"A\nB", 0, 2},      {L"A\n", 0, 1}, {L"\n\nA", 0, 3},
-        {L"A\nB", DT_SINGLELINE, 1}, {L"", 0, 0},
+        {L"Ag", 0, 1}, {L"A\nB", 0, 2}, {L"A\n", 0, 1}, {L"\n\nA", 0, 3}, {L"A\nB", DT_SINGLELINE, 1}, {L"", 0, 0},
     };
     for (const Case& c : cases)
     {

@@ -86,9 +86,11 @@ TEST(LoadMeshFromX, FrameHierarchyPlacesEveryPartByItsAccumulatedTransform)
     // Root moves everything up by 1; Child moves its part by (10, 0, 5) more.
     // .x matrices are row-major with the translation in the last row.
     const std::string file = std::string("xof 0303txt 0032\n") +
-                             "Frame Root {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,1.0,0.0,1.0;; }\n" +
+                             "Frame Root {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, "
+                             "0.0,1.0,0.0,1.0;; }\n" +
                              Triangle("A") +
-                             " Frame Child {\n  FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 10.0,0.0,5.0,1.0;; }\n" +
+                             " Frame Child {\n  FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, "
+                             "0.0,0.0,1.0,0.0, 10.0,0.0,5.0,1.0;; }\n" +
                              Triangle("B") + " }\n}\n";
     const CpuMesh mesh = LoadFromText(file);
     ASSERT_EQ(mesh.VertexCount(), 6u);
@@ -99,7 +101,8 @@ TEST(LoadMeshFromX, FrameHierarchyPlacesEveryPartByItsAccumulatedTransform)
         for (int c = 0; c < 3; ++c)
         {
             const D3DXVECTOR3 p = mesh.Vector3(mesh.indices[3 * f + c], kMeshPosition);
-            lowest[f] = D3DXVECTOR3(std::fmin(lowest[f].x, p.x), std::fmin(lowest[f].y, p.y), std::fmin(lowest[f].z, p.z));
+            lowest[f] =
+                D3DXVECTOR3(std::fmin(lowest[f].x, p.x), std::fmin(lowest[f].y, p.y), std::fmin(lowest[f].z, p.z));
         }
     }
     if (lowest[0].x > lowest[1].x)
@@ -113,16 +116,20 @@ TEST(LoadMeshFromX, FailuresNameTheFileAndTheReason)
     const struct
     {
         const char* name;
-        std::string content; // empty: the file is not written
+        std::string content;  // empty: the file is not written
         MeshErrorCode code;
         const char* messagePart;
     } cases[] = {
         {"missing.x", "", MeshErrorCode::FileNotFound, "file not found"},
         {"garbage.x", "this is not a mesh", MeshErrorCode::ParseFailed, "cannot parse the .x file: "},
-        {"broken.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;", MeshErrorCode::ParseFailed, "cannot parse the .x file: "},
-        {"frame-only.x", "xof 0303txt 0032\nFrame Empty {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }\n}\n",
+        {"broken.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;", MeshErrorCode::ParseFailed,
+         "cannot parse the .x file: "},
+        {"frame-only.x",
+         "xof 0303txt 0032\nFrame Empty {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, "
+         "0.0,0.0,0.0,1.0;; }\n}\n",
          MeshErrorCode::NoMesh, "the file holds no mesh"},
-        {"lines-only.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n 1;\n 2;0,1;;\n}\n",
+        {"lines-only.x",
+         "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n 1;\n 2;0,1;;\n}\n",
          MeshErrorCode::NoFaces, "the file's meshes have no triangles"},
         // A mesh without faces is dropped, so the file has none left.
         {"no-faces.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n 0;\n}\n",
@@ -144,4 +151,4 @@ TEST(LoadMeshFromX, FailuresNameTheFileAndTheReason)
     }
 }
 
-} // namespace
+}  // namespace

@@ -68,7 +68,7 @@ TEST(CloneWithLayout, KeepsSharedElementsAndZeroesNewOnes)
     EXPECT_EQ(mesh.zeroFilled, uint32_t(kMeshTexcoord0));
     mesh.Element(0, kMeshTexcoord0)[1] = 0.5f;
     const CpuMesh full = CloneWithLayout(mesh, kMeshVertexLayout);
-    ASSERT_EQ(full.vertices.size(), 14u); // 56 bytes
+    ASSERT_EQ(full.vertices.size(), 14u);  // 56 bytes
     EXPECT_EQ(full.vertices, (std::vector<float>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f}));
     // Still zero-filled as far as the mesh knows: only ComputeNormals and
     // ComputeTangents mark what they write.
@@ -81,8 +81,8 @@ TEST(Adjacency, NeighboursAcrossSharedEdgesThroughPointReps)
     // second triangle has its own vertices 3 and 4 at the places of 0 and 2.
     const std::vector<D3DXVECTOR3> corners = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
     const CpuMesh shared = PositionsOnly(corners, {0, 1, 2, 0, 2, 3});
-    const CpuMesh split = PositionsOnly({corners[0], corners[1], corners[2], corners[3], corners[0], corners[2]},
-                                        {0, 1, 2, 4, 5, 3});
+    const CpuMesh split =
+        PositionsOnly({corners[0], corners[1], corners[2], corners[3], corners[0], corners[2]}, {0, 1, 2, 4, 5, 3});
     const std::vector<uint32_t> expected = {kNoNeighbour, kNoNeighbour, 1, 0, kNoNeighbour, kNoNeighbour};
     EXPECT_EQ(AdjacencyFromPointReps(shared, {}), expected);
     EXPECT_EQ(AdjacencyFromPointReps(split, {}), std::vector<uint32_t>(6, kNoNeighbour));
@@ -130,7 +130,8 @@ TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
     {
         const uint32_t q = (k * 37) % ((n - 1) * (n - 1));
         const uint32_t x = q % (n - 1), y = q / (n - 1);
-        indices.insert(indices.end(), {at(x, y + 1), at(x + 1, y + 1), at(x + 1, y), at(x, y + 1), at(x + 1, y), at(x, y)});
+        indices.insert(indices.end(),
+                       {at(x, y + 1), at(x + 1, y + 1), at(x + 1, y), at(x, y + 1), at(x + 1, y), at(x, y)});
     }
     CpuMesh mesh = PositionsOnly(positions, indices);
     const std::vector<Corners> before = TriangleSet(mesh);
@@ -164,4 +165,4 @@ TEST(IndexBuffer, SixteenBitsWhileEveryIndexFitsBelowFFFF)
     }
 }
 
-} // namespace
+}  // namespace

@@ -67,4 +67,4 @@ TEST(PrepareMeshVertices, FileWithoutTextureCoordinatesFailsAndGivesNothing)
     EXPECT_TRUE(mesh.vertices.empty());
 }
 
-} // namespace
+}  // namespace

@@ -135,8 +135,10 @@ TEST(ComputeTangents, FailsWithTheReasonWhenElementsAreMissing)
          "cannot compute tangents: the mesh has no texture coordinates"},
         // The clone adds texture coordinates, but only zeros.
         {"cube.x", kCubeX, kMeshVertexLayout, "cannot compute tangents: the mesh has no texture coordinates"},
-        {"quad.x", kQuadX, kMeshPosition | kMeshNormal | kMeshTexcoord0, "cannot compute tangents: the vertex layout has no tangent"},
-        {"quad.x", kQuadX, kMeshVertexLayout & ~kMeshNormal, "cannot compute tangents: the vertex layout has no normal"},
+        {"quad.x", kQuadX, kMeshPosition | kMeshNormal | kMeshTexcoord0,
+         "cannot compute tangents: the vertex layout has no tangent"},
+        {"quad.x", kQuadX, kMeshVertexLayout & ~kMeshNormal,
+         "cannot compute tangents: the vertex layout has no normal"},
     };
     for (const auto& c : cases)
     {
@@ -153,4 +155,4 @@ TEST(ComputeTangents, FailsWithTheReasonWhenElementsAreMissing)
     }
 }
 
-} // namespace
+}  // namespace

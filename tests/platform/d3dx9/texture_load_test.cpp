@@ -47,8 +47,14 @@ void AppendLevel(std::vector<uint8_t>& payload, bool bDxt1, UINT nWidth, UINT nH
         for (UINT bx = 0; bx < std::max((nWidth + 3) / 4, 1u); ++bx)
         {
             const uint16_t c = To565(colourAt(bx * 4, by * 4));
-            const uint8_t block[8] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
-                                      static_cast<uint8_t>(c >> 8), 0, 0, 0, 0};
+            const uint8_t block[8] = {static_cast<uint8_t>(c),
+                                      static_cast<uint8_t>(c >> 8),
+                                      static_cast<uint8_t>(c),
+                                      static_cast<uint8_t>(c >> 8),
+                                      0,
+                                      0,
+                                      0,
+                                      0};
             payload.insert(payload.end(), block, block + 8);
         }
 }
@@ -196,8 +202,8 @@ TEST_F(TextureLoad, CubeFacesComeOutInTheirDirectionsWithAFullChain)
         });
     IDirect3DCubeTexture9* pCube = nullptr;
     ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, WriteFile("cube.dds", AsString(file.Bytes())).c_str(),
-                                               D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                               D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
+                                               D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
               S_OK);
     EXPECT_EQ(pCube->GetLevelCount(), 3u);
 
@@ -206,8 +212,8 @@ TEST_F(TextureLoad, CubeFacesComeOutInTheirDirectionsWithAFullChain)
         float direction[3];
         D3DCOLOR colour;
     } cases[] = {
-        {{1, 0, 0.5f}, kRed},    {{1, 0, -0.5f}, kDarkRed}, {{-1, 0, 0}, kGreen},       {{0, 1, 0}, kBlue},
-        {{0, -1, 0}, kYellow},   {{0, 0.5f, 1}, kMagenta},  {{0, -0.5f, 1}, kWhite},    {{0, 0, -1}, kCyan},
+        {{1, 0, 0.5f}, kRed},  {{1, 0, -0.5f}, kDarkRed}, {{-1, 0, 0}, kGreen},    {{0, 1, 0}, kBlue},
+        {{0, -1, 0}, kYellow}, {{0, 0.5f, 1}, kMagenta},  {{0, -0.5f, 1}, kWhite}, {{0, 0, -1}, kCyan},
     };
     m_pDevice->SetTexture(0, pCube);
     m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0));

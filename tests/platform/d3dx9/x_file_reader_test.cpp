@@ -37,7 +37,8 @@ Loaded Load(const std::string& file)
     Loaded loaded;
     {
         AllocationMeter meter;
-        loaded.status = LoadMeshFromXMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "test.x", loaded.mesh);
+        loaded.status =
+            LoadMeshFromXMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "test.x", loaded.mesh);
         loaded.peakBytes = meter.PeakBytes();
     }
     return loaded;
@@ -46,15 +47,16 @@ Loaded Load(const std::string& file)
 // The encoding a compressed file inflates to.
 XEncoding Uncompressed(XEncoding encoding)
 {
-    return encoding == XEncoding::CompressedText ? XEncoding::Text
-           : encoding == XEncoding::CompressedBinary ? XEncoding::Binary
-                                                      : encoding;
+    return encoding == XEncoding::CompressedText   ? XEncoding::Text
+         : encoding == XEncoding::CompressedBinary ? XEncoding::Binary
+                                                   : encoding;
 }
 
 // `fileBytes` counts an uncompressed file, or what a compressed one inflates to.
 void ExpectBoundedHeap(const Loaded& loaded, size_t fileBytes)
 {
-    EXPECT_LE(loaded.peakBytes, kHeapPerFileByte * fileBytes + kHeapBaseBytes) << "for a file of " << fileBytes << " bytes";
+    EXPECT_LE(loaded.peakBytes, kHeapPerFileByte * fileBytes + kHeapBaseBytes)
+        << "for a file of " << fileBytes << " bytes";
 }
 
 // Positions (x, y, z) of the vertices the indices name, corner by corner.
@@ -71,10 +73,7 @@ std::vector<float> CornerPositions(const CpuMesh& mesh)
 
 XFileWriter& Triangle(XFileWriter& x, const std::string& name, double scale = 1.0)
 {
-    return x.Open("Mesh", name)
-        .Integers({3})
-        .Floats({0, 0, 0, scale, 0, 0, 0, scale, 0})
-        .Integers({1, 3, 0, 1, 2});
+    return x.Open("Mesh", name).Integers({3}).Floats({0, 0, 0, scale, 0, 0, 0, scale, 0}).Integers({1, 3, 0, 1, 2});
 }
 
 XFileWriter& Transform(XFileWriter& x, double tx, double ty, double tz)
@@ -89,16 +88,20 @@ struct GoodCase
     const char* name;
     std::function<void(XFileWriter&)> build;
     uint32_t layout;
-    std::vector<float> cornerPositions; // empty: not checked
-    std::vector<uint32_t> indices;      // empty: not checked
+    std::vector<float> cornerPositions;  // empty: not checked
+    std::vector<uint32_t> indices;       // empty: not checked
     uint32_t vertexCount;
 };
 
 std::vector<GoodCase> GoodCases()
 {
     return {
-        {"plain mesh", [](XFileWriter& x) { Triangle(x, "T").Close(); }, kMeshPosition,
-         {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3},
+        {"plain mesh",
+         [](XFileWriter& x) { Triangle(x, "T").Close(); },
+         kMeshPosition,
+         {0, 0, 0, 1, 0, 0, 0, 1, 0},
+         {0, 1, 2},
+         3},
         {"frame tree with transforms accumulated down the tree, the child's first",
          [](XFileWriter& x) {
              // Root turns +x to +y and moves up by 1; Child moves by (10, 0, 5).
@@ -109,7 +112,10 @@ std::vector<GoodCase> GoodCases()
              Triangle(x, "B").Close();
              x.Close().Close();
          },
-         kMeshPosition, {0, 11, 5, 0, 12, 5, -1, 11, 5}, {0, 1, 2}, 3},
+         kMeshPosition,
+         {0, 11, 5, 0, 12, 5, -1, 11, 5},
+         {0, 1, 2},
+         3},
         {"rows of the matrix are applied to row vectors",
          [](XFileWriter& x) {
              // A quarter turn about z that takes +x to +y, then a move along x.
@@ -117,7 +123,10 @@ std::vector<GoodCase> GoodCases()
              x.Floats({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}).Close();
              Triangle(x, "T").Close().Close();
          },
-         kMeshPosition, {3, 0, 0, 3, 1, 0, 2, 0, 0}, {0, 1, 2}, 3},
+         kMeshPosition,
+         {3, 0, 0, 3, 1, 0, 2, 0, 0},
+         {0, 1, 2},
+         3},
         {"a top-level mesh beside a frame keeps its place; the frame's own mesh comes later",
          [](XFileWriter& x) {
              x.Open("Frame", "Root");
@@ -125,14 +134,20 @@ std::vector<GoodCase> GoodCases()
              Triangle(x, "A").Close().Close();
              Triangle(x, "B", 2).Close();
          },
-         kMeshPosition, {0, 0, 0, 2, 0, 0, 0, 2, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0}, {0, 1, 2, 3, 4, 5}, 6},
+         kMeshPosition,
+         {0, 0, 0, 2, 0, 0, 0, 2, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0},
+         {0, 1, 2, 3, 4, 5},
+         6},
         {"a frame's meshes come before those of its children",
          [](XFileWriter& x) {
              x.Open("Frame", "F").Open("Frame", "C");
              Triangle(x, "A").Close().Close();
              Triangle(x, "B", 2).Close().Close();
          },
-         kMeshPosition, {0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 3, 4, 5}, 6},
+         kMeshPosition,
+         {0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0},
+         {0, 1, 2, 3, 4, 5},
+         6},
         {"meshes of one frame share equal vertices, other frames' do not",
          [](XFileWriter& x) {
              x.Open("Frame", "F");
@@ -141,14 +156,20 @@ std::vector<GoodCase> GoodCases()
              x.Close().Open("Frame", "G");
              Triangle(x, "C").Close().Close();
          },
-         kMeshPosition, {}, {0, 1, 2, 0, 2, 3, 4, 5, 6}, 7},
+         kMeshPosition,
+         {},
+         {0, 1, 2, 0, 2, 3, 4, 5, 6},
+         7},
         {"polygons of 3, 4 and 7 sides become fans around their first corner",
          [](XFileWriter& x) {
              x.Open("Mesh", "P").Integers({7});
              x.Floats({0, 0, 0, 1, 0, 0, 2, 1, 0, 2, 2, 0, 1, 3, 0, 0, 2, 0, -1, 1, 0});
              x.Integers({3, 3, 0, 1, 2, 4, 0, 1, 2, 3, 7, 0, 1, 2, 3, 4, 5, 6}).Close();
          },
-         kMeshPosition, {}, {0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6}, 7},
+         kMeshPosition,
+         {},
+         {0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6},
+         7},
         {"normals with their own faces split vertices by normal",
          [](XFileWriter& x) {
              x.Open("Mesh", "Q").Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
@@ -157,7 +178,10 @@ std::vector<GoodCase> GoodCases()
              x.Integers({2, 3, 0, 0, 0, 3, 1, 1, 1}).Close();
              x.Open("MeshTextureCoords").Integers({4}).Floats({0, 0, 1, 0, 1, 1, 0, 1}).Close().Close();
          },
-         kMeshPosition | kMeshNormal | kMeshTexcoord0, {}, {0, 1, 2, 3, 4, 5}, 6},
+         kMeshPosition | kMeshNormal | kMeshTexcoord0,
+         {},
+         {0, 1, 2, 3, 4, 5},
+         6},
         {"a material list orders faces by material and shares their corners",
          [](XFileWriter& x) {
              x.Open("Mesh", "M").Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
@@ -167,8 +191,10 @@ std::vector<GoodCase> GoodCases()
              x.Open("TextureFilename").String("white.dds").Close().Close();
              x.Reference("Red").Close().Close();
          },
-         kMeshPosition, {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
-         {0, 1, 2, 0, 3, 1, 3, 1, 2}, 4},
+         kMeshPosition,
+         {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+         {0, 1, 2, 0, 3, 1, 3, 1, 2},
+         4},
         {"templates, skinning, animations and unknown objects are passed over",
          [](XFileWriter& x) {
              x.Template("Unused").Open("Header").Integers({1, 0, 1}).Close();
@@ -185,7 +211,10 @@ std::vector<GoodCase> GoodCases()
              x.Open("AnimationKey").Integers({0, 1, 0, 4}).Floats({1, 0, 0, 0}).Close().Close().Close();
              x.Open("SomethingNew").Open("Mesh").Integers({1}).Close().Close();
          },
-         kMeshPosition, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, 3},
+         kMeshPosition,
+         {0, 0, 0, 1, 0, 0, 0, 1, 0},
+         {0, 1, 2},
+         3},
         {"a mesh without faces adds nothing; points and lines are not drawn",
          [](XFileWriter& x) {
              x.Open("Mesh", "Empty").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({0});
@@ -193,7 +222,10 @@ std::vector<GoodCase> GoodCases()
              x.Open("Mesh", "Lines").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0});
              x.Integers({4, 3, 0, 1, 2, 0, 1, 0, 2, 1, 2}).Close();
          },
-         kMeshPosition, {}, {0, 1, 2}, 3},
+         kMeshPosition,
+         {},
+         {0, 1, 2},
+         3},
     };
 }
 
@@ -207,8 +239,8 @@ TEST(XFileReader, GoodFilesGiveTheirMeshInEveryEncoding)
         {
             for (uint32_t floatBytes : {4u, 8u})
             {
-                SCOPED_TRACE(std::string(c.name) + ", " + EncodingName(encoding) + ", " + std::to_string(8 * floatBytes) +
-                             "-bit floats");
+                SCOPED_TRACE(std::string(c.name) + ", " + EncodingName(encoding) + ", " +
+                             std::to_string(8 * floatBytes) + "-bit floats");
                 const std::string file = writer.Write(encoding, floatBytes);
                 const Loaded loaded = Load(file);
                 const size_t inflatedBytes = writer.Write(Uncompressed(encoding), floatBytes).size();
@@ -234,8 +266,14 @@ TEST(XFileReader, NormalsFollowTheirOwnFacesAndAreScaledToUnitLength)
     // The quad of the table above: its first face takes normal 0, (0, 0, -2),
     // and its second normal 1, (0, 1, 0), at corners that share positions.
     XFileWriter x;
-    x.Open("Frame", "Scaled").Open("FrameTransformMatrix").Floats({2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}).Close();
-    x.Open("Mesh", "Q").Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}).Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
+    x.Open("Frame", "Scaled")
+        .Open("FrameTransformMatrix")
+        .Floats({2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})
+        .Close();
+    x.Open("Mesh", "Q")
+        .Integers({4})
+        .Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})
+        .Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
     x.Open("MeshNormals").Integers({2}).Floats({0, 0, -2, 1, 1, 0}).Integers({2, 3, 0, 0, 0, 3, 1, 1, 1}).Close();
     x.Open("MeshTextureCoords").Integers({4}).Floats({0, 0, 0.25, 0, 0.25, 0.5, 0, 0.5}).Close().Close().Close();
     for (XEncoding encoding : kEncodings)
@@ -307,7 +345,8 @@ TEST(XFileReader, TheAgentLoadsToItsGoldenVertices)
         std::memcpy(&bits, &first[i], 4);
         EXPECT_EQ(bits, firstBits[i]) << "float " << i;
     }
-    EXPECT_EQ(std::vector<uint32_t>(mesh.indices.begin(), mesh.indices.begin() + 6), (std::vector<uint32_t>{0, 1, 2, 3, 2, 4}));
+    EXPECT_EQ(std::vector<uint32_t>(mesh.indices.begin(), mesh.indices.begin() + 6),
+              (std::vector<uint32_t>{0, 1, 2, 3, 2, 4}));
     uint64_t hash = 14695981039346656037ull;
     hash = Fnv1a(hash, &mesh.layout, sizeof mesh.layout);
     hash = Fnv1a(hash, mesh.vertices.data(), mesh.vertices.size() * sizeof(float));
@@ -333,12 +372,15 @@ struct BadCase
     const char* name;
     std::function<void(XFileWriter&)> build;
     MeshErrorCode code;
-    const char* reason; // a part of the message after the place
+    const char* reason;  // a part of the message after the place
 };
 
 XFileWriter& Quad(XFileWriter& x)
 {
-    return x.Open("Mesh", "Q").Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}).Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
+    return x.Open("Mesh", "Q")
+        .Integers({4})
+        .Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})
+        .Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
 }
 
 std::vector<BadCase> BadCases()
@@ -347,50 +389,100 @@ std::vector<BadCase> BadCases()
     constexpr auto kInvalid = MeshErrorCode::InvalidData;
     return {
         {"a face uses a vertex past the positions",
-         [](XFileWriter& x) { x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 3}).Close(); },
+         [](XFileWriter& x) {
+             x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 3}).Close();
+         },
          kInvalid, "face 0 of mesh 'M' uses 3 of 3"},
         {"a normal face uses a normal past the normals",
          [](XFileWriter& x) {
-             Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 0, 3, 0, 1, 0}).Close().Close();
+             Quad(x)
+                 .Open("MeshNormals")
+                 .Integers({1})
+                 .Floats({0, 0, 1})
+                 .Integers({2, 3, 0, 0, 0, 3, 0, 1, 0})
+                 .Close()
+                 .Close();
          },
          kInvalid, "face 1 of the normals of mesh 'Q' uses 1 of 1"},
         {"a normal face index of 100,000,000",
          [](XFileWriter& x) {
-             Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 100000000, 3, 0, 0, 0}).Close().Close();
+             Quad(x)
+                 .Open("MeshNormals")
+                 .Integers({1})
+                 .Floats({0, 0, 1})
+                 .Integers({2, 3, 0, 0, 100000000, 3, 0, 0, 0})
+                 .Close()
+                 .Close();
          },
          kInvalid, "face 0 of the normals of mesh 'Q' uses 100000000 of 1"},
         {"normals list fewer faces than the mesh",
-         [](XFileWriter& x) { Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({1, 3, 0, 0, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({1, 3, 0, 0, 0}).Close().Close();
+         },
          kInvalid, "the faces of the normals of mesh 'Q' are 1 for its 2 faces"},
         {"a normal face with other corners than the mesh's",
-         [](XFileWriter& x) { Quad(x).Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({2, 3, 0, 0, 0, 4, 0, 0, 0, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x)
+                 .Open("MeshNormals")
+                 .Integers({1})
+                 .Floats({0, 0, 1})
+                 .Integers({2, 3, 0, 0, 0, 4, 0, 0, 0, 0})
+                 .Close()
+                 .Close();
+         },
          kInvalid, "face 1 of the normals of mesh 'Q' has 4 corners, the mesh's has 3"},
         {"texture coordinates for other vertices than the mesh's",
-         [](XFileWriter& x) { Quad(x).Open("MeshTextureCoords").Integers({3}).Floats({0, 0, 0, 0, 0, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshTextureCoords").Integers({3}).Floats({0, 0, 0, 0, 0, 0}).Close().Close();
+         },
          kInvalid, "the texture coordinates of mesh 'Q' are 3 for its 4 vertices"},
         {"a face material past the materials",
-         [](XFileWriter& x) { Quad(x).Open("MeshMaterialList").Integers({1, 2, 0, 1}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshMaterialList").Integers({1, 2, 0, 1}).Close().Close();
+         },
          kInvalid, "the face materials of mesh 'Q' use material 1 of 1"},
         {"face materials for other faces than the mesh's",
-         [](XFileWriter& x) { Quad(x).Open("MeshMaterialList").Integers({1, 3, 0, 0, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshMaterialList").Integers({1, 3, 0, 0, 0}).Close().Close();
+         },
          kInvalid, "the face materials of mesh 'Q' are 3 for its 2 faces"},
         {"a vertex count far past the file",
-         [](XFileWriter& x) { x.Open("Mesh", "Big").Integers({1000000000}).Floats({0, 0, 0}).Close(); },
+         [](XFileWriter& x) {
+             x.Open("Mesh", "Big").Integers({1000000000}).Floats({0, 0, 0}).Close();
+         },
          kParse, "the positions of mesh 'Big' count 1000000000, more than the rest of the file holds"},
         {"a face count far past the file",
-         [](XFileWriter& x) { x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({4000000000u, 3, 0, 1, 2}).Close(); },
+         [](XFileWriter& x) {
+             x.Open("Mesh", "M")
+                 .Integers({3})
+                 .Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})
+                 .Integers({4000000000u, 3, 0, 1, 2})
+                 .Close();
+         },
          kParse, "the faces of mesh 'M' count 4000000000, more than the rest of the file holds"},
         {"a corner count far past the file",
-         [](XFileWriter& x) { x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 0xFFFFFFFFu, 0, 1, 2}).Close(); },
+         [](XFileWriter& x) {
+             x.Open("Mesh", "M")
+                 .Integers({3})
+                 .Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})
+                 .Integers({1, 0xFFFFFFFFu, 0, 1, 2})
+                 .Close();
+         },
          kParse, "the corners of face 0 of mesh 'M' count 4294967295"},
         {"a normal count far past the file",
-         [](XFileWriter& x) { Quad(x).Open("MeshNormals").Integers({0x7FFFFFFF}).Floats({0, 0, 1}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshNormals").Integers({0x7FFFFFFF}).Floats({0, 0, 1}).Close().Close();
+         },
          kParse, "the normals of mesh 'Q' count 2147483647"},
         {"a texture coordinate count far past the file",
-         [](XFileWriter& x) { Quad(x).Open("MeshTextureCoords").Integers({0x10000000}).Floats({0, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshTextureCoords").Integers({0x10000000}).Floats({0, 0}).Close().Close();
+         },
          kParse, "the texture coordinates of mesh 'Q' count 268435456"},
         {"a face material count far past the file",
-         [](XFileWriter& x) { Quad(x).Open("MeshMaterialList").Integers({1, 0x40000000, 0}).Close().Close(); },
+         [](XFileWriter& x) {
+             Quad(x).Open("MeshMaterialList").Integers({1, 0x40000000, 0}).Close().Close();
+         },
          kParse, "the face materials of mesh 'Q' count 1073741824"},
         {"frames nested 100,000 deep",
          [](XFileWriter& x) {
@@ -407,28 +499,46 @@ std::vector<BadCase> BadCases()
                  x.Open("Deep");
          },
          kParse, "the file ends inside 'Deep'"},
-        {"a frame never closed", [](XFileWriter& x) { x.Open("Frame", "Open"); Triangle(x, "T").Close(); }, kParse,
-         "the file ends inside a frame"},
+        {"a frame never closed",
+         [](XFileWriter& x) {
+             x.Open("Frame", "Open");
+             Triangle(x, "T").Close();
+         },
+         kParse, "the file ends inside a frame"},
         {"a mesh never closed", [](XFileWriter& x) { Triangle(x, "T"); }, kParse, "the file ends inside a mesh"},
         {"a brace that closes nothing", [](XFileWriter& x) { Triangle(x, "T").Close().Close(); }, kInvalid,
          "a '}' closes no frame"},
         {"only frames", [](XFileWriter& x) { x.Open("Frame", "F").Close(); }, MeshErrorCode::NoMesh,
          "the file holds no mesh"},
         {"only lines",
-         [](XFileWriter& x) { x.Open("Mesh", "L").Integers({2}).Floats({0, 0, 0, 1, 0, 0}).Integers({1, 2, 0, 1}).Close(); },
+         [](XFileWriter& x) {
+             x.Open("Mesh", "L").Integers({2}).Floats({0, 0, 0, 1, 0, 0}).Integers({1, 2, 0, 1}).Close();
+         },
          MeshErrorCode::NoFaces, "the file's meshes have no triangles"},
         {"a transform that carries a vertex past the float range",
          [](XFileWriter& x) {
              x.Open("Frame", "Far").Open("FrameTransformMatrix");
              x.Floats({3e38, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}).Close();
-             x.Open("Mesh", "M").Integers({3}).Floats({0, 0, 0, 10, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 2}).Close().Close();
+             x.Open("Mesh", "M")
+                 .Integers({3})
+                 .Floats({0, 0, 0, 10, 0, 0, 0, 1, 0})
+                 .Integers({1, 3, 0, 1, 2})
+                 .Close()
+                 .Close();
          },
          kInvalid, "vertex 1 of mesh 'M' is not a finite number once placed by its frames"},
         {"a transform that flattens a mesh with normals",
          [](XFileWriter& x) {
              x.Open("Frame", "Flat").Open("FrameTransformMatrix");
              x.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).Close();
-             Triangle(x, "M").Open("MeshNormals").Integers({1}).Floats({0, 0, 1}).Integers({1, 3, 0, 0, 0}).Close().Close().Close();
+             Triangle(x, "M")
+                 .Open("MeshNormals")
+                 .Integers({1})
+                 .Floats({0, 0, 1})
+                 .Integers({1, 3, 0, 0, 0})
+                 .Close()
+                 .Close()
+                 .Close();
          },
          kInvalid, "the frames of mesh 'M' flatten it, so its normals cannot follow"},
     };
@@ -449,8 +559,7 @@ void ExpectFailure(const Loaded& loaded, MeshErrorCode code, const std::string& 
 // The place a message names: a line in text, a byte in binary.
 const char* PlaceWord(XEncoding encoding, MeshErrorCode code)
 {
-    if (code == MeshErrorCode::NoMesh || code == MeshErrorCode::NoFaces ||
-        code == MeshErrorCode::InvalidData)
+    if (code == MeshErrorCode::NoMesh || code == MeshErrorCode::NoFaces || code == MeshErrorCode::InvalidData)
         return nullptr;
     return encoding == XEncoding::Text || encoding == XEncoding::CompressedText ? ": line " : ": byte ";
 }
@@ -478,12 +587,9 @@ TEST(XFileReader, NumbersThatAreNotFiniteOrNotNumbersAreRefused)
         const char* number;
         const char* reason;
     } texts[] = {
-        {"nan", "'nan' is not a finite number"},
-        {"-inf", "'-inf' is not a finite number"},
-        {"1e39", "'1e39' is not a finite number"},
-        {"1.5x", "'1.5x' is not a number"},
-        {"0x10", "'0x10' is not a number"},
-        {"1.0.0", "'1.0.0' is not a number"},
+        {"nan", "'nan' is not a finite number"},   {"-inf", "'-inf' is not a finite number"},
+        {"1e39", "'1e39' is not a finite number"}, {"1.5x", "'1.5x' is not a number"},
+        {"0x10", "'0x10' is not a number"},        {"1.0.0", "'1.0.0' is not a number"},
     };
     for (const auto& t : texts)
     {
@@ -529,10 +635,12 @@ TEST(XFileReader, TextThatDoesNotHoldTogetherIsRefused)
         const char* reason;
     } cases[] = {
         {"Mesh A B C", "line 2: 'Mesh' is not followed by '{'"},
-        {"Mesh M {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;;\n MeshNormals\n", "line 6: 'MeshNormals' is not followed by '{'"},
+        {"Mesh M {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;;\n MeshNormals\n",
+         "line 6: 'MeshNormals' is not followed by '{'"},
         {"Info { \"never closed; }\n", "line 2: a string is never closed"},
         {"Info { <0123-4567\n }\n", "line 2: a '<' opens a class id that is never closed"},
-        {"Frame F {\n Mesh M {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;;\n}\n", "line 7: the file ends inside a frame"},
+        {"Frame F {\n Mesh M {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;;\n}\n",
+         "line 7: the file ends inside a frame"},
     };
     for (const auto& c : cases)
     {
@@ -554,11 +662,16 @@ TEST(XFileReader, BinaryTokensOutOfPlaceAreRefused)
         const char* reason;
     } cases[] = {
         {"unknown token", mesh + BinaryToken(99), "byte 28: unknown token 99"},
-        {"a list longer than the file", mesh + BinaryToken(6) + BinaryU32(1000) + BinaryU32(3), "a list of 1000 values runs past the end of the file"},
-        {"a name longer than the file", BinaryToken(1) + BinaryU32(0x7FFFFFFF) + "Mesh", "a name or string of 2147483647 bytes runs past"},
-        {"a string without its separator", unknown + BinaryToken(2) + BinaryU32(2) + "ab", "runs past the end of the file"},
-        {"floats where an integer belongs", mesh + BinaryToken(7) + BinaryU32(1) + BinaryU32(0), "a float list stands where an integer belongs"},
-        {"integers where floats belong", mesh + BinaryToken(6) + BinaryU32(4) + BinaryU32(1) + std::string(12, '\0'), "an integer stands where a float belongs"},
+        {"a list longer than the file", mesh + BinaryToken(6) + BinaryU32(1000) + BinaryU32(3),
+         "a list of 1000 values runs past the end of the file"},
+        {"a name longer than the file", BinaryToken(1) + BinaryU32(0x7FFFFFFF) + "Mesh",
+         "a name or string of 2147483647 bytes runs past"},
+        {"a string without its separator", unknown + BinaryToken(2) + BinaryU32(2) + "ab",
+         "runs past the end of the file"},
+        {"floats where an integer belongs", mesh + BinaryToken(7) + BinaryU32(1) + BinaryU32(0),
+         "a float list stands where an integer belongs"},
+        {"integers where floats belong", mesh + BinaryToken(6) + BinaryU32(4) + BinaryU32(1) + std::string(12, '\0'),
+         "an integer stands where a float belongs"},
         {"a half token", mesh + "\x06", "the file ends inside a token"},
         {"a truncated class id", mesh + BinaryToken(5) + "12345", "the file ends inside a class id"},
         {"a name of control bytes, shown on one line",
@@ -590,7 +703,8 @@ TEST(XFileReader, HeadersThatAreNotOursAreRefused)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
-        ExpectFailure(Load(c.file), MeshErrorCode::ParseFailed, std::string("cannot parse the .x file: ") + c.reason, nullptr);
+        ExpectFailure(Load(c.file), MeshErrorCode::ParseFailed, std::string("cannot parse the .x file: ") + c.reason,
+                      nullptr);
     }
 }
 
@@ -613,12 +727,16 @@ TEST(XFileReader, CompressedDataThatDoesNotHoldTogetherIsRefused)
         std::string file;
         const char* reason;
     } cases[] = {
-        {"a total far past what the blocks hold", patched(kTotalAt, BinaryU32(0xFFFFFFFF)), "declares 4294967295 bytes, more than its blocks can hold"},
+        {"a total far past what the blocks hold", patched(kTotalAt, BinaryU32(0xFFFFFFFF)),
+         "declares 4294967295 bytes, more than its blocks can hold"},
         {"a total the blocks do not give", patched(kTotalAt, BinaryU32(40)), "declares 40 bytes; its blocks give"},
-        {"a block that says it inflates to more", patched(kBlockAt, std::string("\xFF\x00", 2)), "inflates to fewer than its declared 255 bytes"},
-        {"a block longer than the file", patched(kBlockAt + 2, std::string("\xFF\xFF", 2)), "a compressed block of 65535 bytes runs past the end of the file"},
+        {"a block that says it inflates to more", patched(kBlockAt, std::string("\xFF\x00", 2)),
+         "inflates to fewer than its declared 255 bytes"},
+        {"a block longer than the file", patched(kBlockAt + 2, std::string("\xFF\xFF", 2)),
+         "a compressed block of 65535 bytes runs past the end of the file"},
         {"a block without its signature", patched(kBlockAt + 4, "XX"), "a compressed block does not start with 'CK'"},
-        {"a block that is not deflate data", patched(kBlockAt + 6, std::string("\xFF\xFF\xFF\xFF", 4)), "is not valid deflate data"},
+        {"a block that is not deflate data", patched(kBlockAt + 6, std::string("\xFF\xFF\xFF\xFF", 4)),
+         "is not valid deflate data"},
         {"a half block header", good + "\x01\x00", "the file ends inside a compressed block's header"},
         {"no total", good.substr(0, 18), "the file ends inside the compressed data's total size"},
     };
@@ -637,7 +755,8 @@ TEST(XFileReader, InflatingStopsAtTheCapBeforeTakingTheMemory)
     // (at 64 MB for files), here at 10,000 bytes.
     const std::string file = CompressXFile(XHeader("txt ") + std::string(30000, ' '), 4096);
     const auto inflate = [](const std::string& compressed, size_t maxBytes, std::string& out) {
-        return InflateMsZip(reinterpret_cast<const uint8_t*>(compressed.data()) + 16, compressed.size() - 16, maxBytes, out);
+        return InflateMsZip(reinterpret_cast<const uint8_t*>(compressed.data()) + 16, compressed.size() - 16, maxBytes,
+                            out);
     };
     std::string inflated;
     EXPECT_EQ(inflate(file, 30000, inflated), "");
@@ -694,4 +813,4 @@ TEST(XFileReader, EveryTruncationOfAGoodFileFailsCleanly)
     }
 }
 
-} // namespace
+}  // namespace

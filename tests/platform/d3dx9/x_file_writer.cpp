@@ -37,7 +37,7 @@ void AppendName(std::string& out, const std::string& name)
     out += BinaryToken(kName) + BinaryU32(uint32_t(name.size())) + name;
 }
 
-} // namespace
+}  // namespace
 
 const char* EncodingName(XEncoding encoding)
 {
@@ -229,7 +229,8 @@ std::string CompressXFile(const std::string& file, size_t blockBytes)
         if (start > 0)
         {
             const size_t previous = std::min(blockBytes, start);
-            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(body.data() + start - previous), uInt(previous));
+            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(body.data() + start - previous),
+                                 uInt(previous));
         }
         std::string compressed(deflateBound(&stream, uLong(length)), '\0');
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + start));

@@ -81,7 +81,8 @@ TEST_F(Camera, ArrowKeysMoveTheEyeAndHomeResetsIt)
     Run(0.5f);
     Send(WM_KEYUP, VK_UP);
     const D3DXVECTOR3 eye = *m_Camera.GetEyePt();
-    EXPECT_LT(D3DXVec3Length(&eye), std::sqrt(910.f * 910 + 900 * 900 + 900 * 900) - 100.0f) << "forward is toward the look-at point";
+    EXPECT_LT(D3DXVec3Length(&eye), std::sqrt(910.f * 910 + 900 * 900 + 900 * 900) - 100.0f)
+        << "forward is toward the look-at point";
 
     // The drag brings it to rest shortly after the key is released.
     Run(1.0f);

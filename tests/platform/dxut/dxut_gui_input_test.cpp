@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 // Where the dialog sits in the client area; the cases give points relative to it.
 constexpr int DIALOG_X = 300;
 constexpr int DIALOG_Y = 40;
@@ -34,7 +33,10 @@ constexpr UINT HOTKEY_CHECKBOX = 'D';
 // The slider is 112 pixels wide with a 12-pixel thumb: its track starts 6
 // pixels in and one pixel of thumb travel is one value of its 0 to 100 range,
 // so the thumb's centre for value v is at x = 16 + v.
-constexpr int SliderX(int nValue) { return 16 + nValue; }
+constexpr int SliderX(int nValue)
+{
+    return 16 + nValue;
+}
 constexpr int SLIDER_Y = 80;
 
 typedef std::pair<UINT, int> Event;  // event code, control ID
@@ -54,17 +56,35 @@ struct Message
     bool bTaken;
 };
 
-Message Down(int x, int y, bool bTaken) { return {WM_LBUTTONDOWN, MK_LBUTTON, x, y, bTaken}; }
-Message Up(int x, int y, bool bTaken) { return {WM_LBUTTONUP, 0, x, y, bTaken}; }
-Message Move(int x, int y, bool bTaken) { return {WM_MOUSEMOVE, 0, x, y, bTaken}; }
-Message RightDown(int x, int y) { return {WM_RBUTTONDOWN, MK_RBUTTON, x, y, false}; }
-Message RightUp(int x, int y) { return {WM_RBUTTONUP, 0, x, y, false}; }
+Message Down(int x, int y, bool bTaken)
+{
+    return {WM_LBUTTONDOWN, MK_LBUTTON, x, y, bTaken};
+}
+Message Up(int x, int y, bool bTaken)
+{
+    return {WM_LBUTTONUP, 0, x, y, bTaken};
+}
+Message Move(int x, int y, bool bTaken)
+{
+    return {WM_MOUSEMOVE, 0, x, y, bTaken};
+}
+Message RightDown(int x, int y)
+{
+    return {WM_RBUTTONDOWN, MK_RBUTTON, x, y, false};
+}
+Message RightUp(int x, int y)
+{
+    return {WM_RBUTTONUP, 0, x, y, false};
+}
 Message Wheel(int nNotches, bool bTaken)
 {
     // Screen coordinates, which the dialog must not read.
     return {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<uint32_t>(nNotches * WHEEL_DELTA)), -5000, -5000, bTaken};
 }
-Message Key(UINT nVirtualKey, bool bTaken) { return {WM_KEYDOWN, nVirtualKey, 0, 0, bTaken}; }
+Message Key(UINT nVirtualKey, bool bTaken)
+{
+    return {WM_KEYDOWN, nVirtualKey, 0, 0, bTaken};
+}
 
 class DXUTDialogInputTest : public ::testing::Test
 {
@@ -95,8 +115,8 @@ protected:
 
     bool Send(const Message& message)
     {
-        LPARAM lParam = MAKELPARAM(static_cast<uint32_t>(message.x + DIALOG_X),
-                                   static_cast<uint32_t>(message.y + DIALOG_Y));
+        LPARAM lParam =
+            MAKELPARAM(static_cast<uint32_t>(message.x + DIALOG_X), static_cast<uint32_t>(message.y + DIALOG_Y));
         return m_pDialog->MsgProc(nullptr, message.uMsg, message.wParam, lParam);
     }
 
@@ -127,9 +147,16 @@ const InputCase INPUT_CASES[] = {
      {},
      false,
      50},
-    {"button dragged off and back fires", {Down(20, 15, true), Move(20, 90, true), Move(20, 15, true), Up(20, 15, true)},
-     {BUTTON_CLICK}, false, 50},
-    {"press outside then release on the button fires nothing", {Down(140, 15, false), Up(20, 15, false)}, {}, false, 50},
+    {"button dragged off and back fires",
+     {Down(20, 15, true), Move(20, 90, true), Move(20, 15, true), Up(20, 15, true)},
+     {BUTTON_CLICK},
+     false,
+     50},
+    {"press outside then release on the button fires nothing",
+     {Down(140, 15, false), Up(20, 15, false)},
+     {},
+     false,
+     50},
     {"check box click flips it", {Down(15, 45, true), Up(15, 45, true)}, {CHECKBOX_CHANGE}, true, 50},
     {"check box double click flips it twice",
      {Down(15, 45, true), Up(15, 45, true), {WM_LBUTTONDBLCLK, MK_LBUTTON, 15, 45, true}, Up(15, 45, true)},
@@ -137,8 +164,11 @@ const InputCase INPUT_CASES[] = {
      false,
      50},
     {"check box hot key flips it", {Key(HOTKEY_CHECKBOX, true)}, {CHECKBOX_CHANGE}, true, 50},
-    {"slider track click moves the thumb there", {Down(SliderX(80), SLIDER_Y, true), Up(SliderX(80), SLIDER_Y, true)},
-     {SLIDER_CHANGE}, false, 80},
+    {"slider track click moves the thumb there",
+     {Down(SliderX(80), SLIDER_Y, true), Up(SliderX(80), SLIDER_Y, true)},
+     {SLIDER_CHANGE},
+     false,
+     80},
     {"slider press on the thumb alone changes nothing",
      {Down(SliderX(50) + 4, SLIDER_Y, true), Up(SliderX(50) + 4, SLIDER_Y, true)},
      {},
@@ -152,23 +182,41 @@ const InputCase INPUT_CASES[] = {
      {SLIDER_CHANGE, SLIDER_CHANGE, SLIDER_CHANGE, SLIDER_CHANGE},
      false,
      0},
-    {"slider label overlap: the press goes to the slider", {Down(SliderX(20), 72, true), Up(SliderX(20), 72, true)},
-     {SLIDER_CHANGE}, false, 20},
-    {"wheel over the slider steps it", {Move(SliderX(50), SLIDER_Y, false), Wheel(1, true), Wheel(-3, true)},
-     {SLIDER_CHANGE, SLIDER_CHANGE}, false, 48},
-    {"wheel at the end of the range fires nothing", {Move(SliderX(0), SLIDER_Y, false), Wheel(-200, true), Wheel(-1, true)},
-     {SLIDER_CHANGE}, false, 0},
+    {"slider label overlap: the press goes to the slider",
+     {Down(SliderX(20), 72, true), Up(SliderX(20), 72, true)},
+     {SLIDER_CHANGE},
+     false,
+     20},
+    {"wheel over the slider steps it",
+     {Move(SliderX(50), SLIDER_Y, false), Wheel(1, true), Wheel(-3, true)},
+     {SLIDER_CHANGE, SLIDER_CHANGE},
+     false,
+     48},
+    {"wheel at the end of the range fires nothing",
+     {Move(SliderX(0), SLIDER_Y, false), Wheel(-200, true), Wheel(-1, true)},
+     {SLIDER_CHANGE},
+     false,
+     0},
     {"wheel over a button is not taken", {Move(20, 15, false), Wheel(1, false)}, {}, false, 50},
     {"wheel over nothing is not taken", {Move(140, 300, false), Wheel(1, false)}, {}, false, 50},
-    {"hot key fires an invisible button", {Key(HOTKEY_HIDDEN_BUTTON, true)}, {{EVENT_BUTTON_CLICKED, ID_HIDDEN_BUTTON}},
-     false, 50},
+    {"hot key fires an invisible button",
+     {Key(HOTKEY_HIDDEN_BUTTON, true)},
+     {{EVENT_BUTTON_CLICKED, ID_HIDDEN_BUTTON}},
+     false,
+     50},
     {"click on an invisible button is not taken", {Down(20, 135, false), Up(20, 135, false)}, {}, false, 50},
     {"click on a label is not taken", {Down(20, 62, false), Up(20, 62, false)}, {}, false, 50},
     {"click on empty dialog space is not taken", {Down(140, 115, false), Up(140, 115, false)}, {}, false, 50},
-    {"a control left of the dialog works", {Down(-55, 205, true), Up(-55, 205, true)},
-     {{EVENT_BUTTON_CLICKED, ID_LEFT_BUTTON}}, false, 50},
-    {"plain mouse movement over controls is not taken", {Move(20, 15, false), Move(SliderX(50), SLIDER_Y, false)}, {},
-     false, 50},
+    {"a control left of the dialog works",
+     {Down(-55, 205, true), Up(-55, 205, true)},
+     {{EVENT_BUTTON_CLICKED, ID_LEFT_BUTTON}},
+     false,
+     50},
+    {"plain mouse movement over controls is not taken",
+     {Move(20, 15, false), Move(SliderX(50), SLIDER_Y, false)},
+     {},
+     false,
+     50},
     {"right button over a control is not taken", {RightDown(20, 15), RightUp(20, 15)}, {}, false, 50},
     {"navigation keys pass through",
      {Key(VK_LEFT, false), Key(VK_RIGHT, false), Key(VK_UP, false), Key(VK_DOWN, false), Key(VK_PRIOR, false),
@@ -215,7 +263,7 @@ TEST(DXUTSliderTest, InitialValueAndSetValueClampToTheRangeAndFireNothing)
     {
         int nMin, nMax, nInitial, nSet, nExpectedInitial, nExpected;
     } const cases[] = {
-        {1, 100, 500, 50, 100, 50}, {1, 100, 50, 0, 50, 1},    {1, 100, -3, -7, 1, 1},
+        {1, 100, 500, 50, 100, 50}, {1, 100, 50, 0, 50, 1},       {1, 100, -3, -7, 1, 1},
         {1, 100, 50, 101, 50, 100}, {0, 10000, 50, 788, 50, 788}, {5, 5, 0, 9, 5, 5},
     };
     for (const auto& c : cases)

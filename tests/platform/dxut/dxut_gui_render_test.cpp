@@ -8,8 +8,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 constexpr UINT BACK_BUFFER_WIDTH = 1024;
 constexpr UINT BACK_BUFFER_HEIGHT = 768;
 constexpr int PANEL_X = BACK_BUFFER_WIDTH - 300;

@@ -21,8 +21,8 @@
 
 namespace {
 
-IDirect3DVertexBuffer9* g_pDefaultBuffer = nullptr;   // reset to lost
-IDirect3DVertexBuffer9* g_pManagedBuffer = nullptr;   // created to destroyed
+IDirect3DVertexBuffer9* g_pDefaultBuffer = nullptr;  // reset to lost
+IDirect3DVertexBuffer9* g_pManagedBuffer = nullptr;  // created to destroyed
 int g_nFrame = 0;
 
 bool HasEnv(const char* pName)
@@ -39,7 +39,8 @@ struct StaticsWitness
 
 void Release(IDirect3DVertexBuffer9** ppBuffer)
 {
-    if (*ppBuffer) {
+    if (*ppBuffer)
+    {
         (*ppBuffer)->Release();
         *ppBuffer = nullptr;
     }
@@ -67,7 +68,8 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*
 {
     std::printf("reset %ux%u\n", pDesc->Width, pDesc->Height);
     std::printf("device %s\n", Utf8FromWide(DXUTGetDeviceStats()).c_str());
-    const HRESULT hr = pDevice->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &g_pDefaultBuffer, nullptr);
+    const HRESULT hr =
+        pDevice->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &g_pDefaultBuffer, nullptr);
     if (FAILED(hr))
         return hr;
     return HasEnv("PROBE_FAIL_RESET") ? DXUTERR_MEDIANOTFOUND : S_OK;
@@ -134,7 +136,8 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pDevice, double, float, void*)
 
 const char* MessageName(UINT uMsg)
 {
-    switch (uMsg) {
+    switch (uMsg)
+    {
     case WM_KEYDOWN: return "WM_KEYDOWN";
     case WM_KEYUP: return "WM_KEYUP";
     case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
@@ -179,7 +182,7 @@ void OnExit()
     std::printf("exit hook\n");
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

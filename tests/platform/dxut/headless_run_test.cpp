@@ -19,7 +19,8 @@ ChildRun RunHeadless(const std::string& environment, const std::string& argument
 void ExpectSequence(const ChildRun& run, std::initializer_list<const char*> starts)
 {
     int nAt = 0;
-    for (const char* pStart : starts) {
+    for (const char* pStart : starts)
+    {
         const int nFound = FindLine(run, pStart, nAt);
         ASSERT_GE(nFound, 0) << "no \"" << pStart << "\" after line " << nAt << " in:\n" << run.out << run.err;
         nAt = nFound + 1;
@@ -154,7 +155,8 @@ TEST(HeadlessInput, ScriptedF1ReachesTheKeyboardCallbackDownThenUp)
 
 TEST(HeadlessInput, ScriptedMouseArrivesAtItsClientCoordinates)
 {
-    const ChildRun run = RunHeadless("", "-quitafterframe:2 -input:1=click:10:20,1=rdown:30:40,1=move:35:45,1=rup:35:45");
+    const ChildRun run =
+        RunHeadless("", "-quitafterframe:2 -input:1=click:10:20,1=rdown:30:40,1=move:35:45,1=rup:35:45");
     EXPECT_EQ(run.nExitStatus, 0) << run.err;
     ExpectSequence(run, {"msg WM_LBUTTONDOWN 10 20 wparam=0x1 window=1", "msg WM_LBUTTONUP 10 20 wparam=0x0",
                          "msg WM_RBUTTONDOWN 30 40 wparam=0x2", "msg WM_MOUSEMOVE 35 45 wparam=0x2",
@@ -184,7 +186,8 @@ TEST(HeadlessFrame, ScreenshotHoldsTheLastPresentedFrame)
     ASSERT_FALSE(picture.rgba.empty()) << path;
     EXPECT_EQ(picture.nWidth, 64);
     EXPECT_EQ(picture.nHeight, 48);
-    for (int x : {0, 63}) {
+    for (int x : {0, 63})
+    {
         EXPECT_EQ(picture.At(x, 0).r, 255) << "red at the top";
         EXPECT_EQ(picture.At(x, 0).b, 0);
         EXPECT_EQ(picture.At(x, 47).r, 0) << "blue at the bottom";
@@ -192,4 +195,4 @@ TEST(HeadlessFrame, ScreenshotHoldsTheLastPresentedFrame)
     }
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,8 @@ TEST(DXUTInputScriptTest, ParsesEveryEventKind)
         {"9=wheel:1:2:-3", Pointer(9, Kind::Wheel, 1, 2, -3)},
         {"10=resize:640:480", Pointer(10, Kind::Resize, 640, 480)},
     };
-    for (const ScriptCase& c : cases) {
+    for (const ScriptCase& c : cases)
+    {
         std::vector<DXUTScriptedEvent> events;
         std::string error;
         ASSERT_TRUE(DXUTParseInputScript(c.pScript, &events, &error)) << c.pScript << ": " << error;
@@ -92,11 +93,30 @@ TEST(DXUTInputScriptTest, KeepsTheWrittenOrderAndAppends)
 TEST(DXUTInputScriptTest, RejectsMalformedEntriesWithoutAppending)
 {
     const char* const bad[] = {
-        "F1", "=F1", "0=F1", "-1=F1", "x=F1", "1=", "1=F13", "1=ESCAPE", "1=ALT+", "1=down:", "1=down:F1:F2",
-        "1=click:10", "1=click:10:20:30", "1=click:a:b", "1=wheel:1:2", "1=resize:0:480", "1=resize:-5:5",
-        "1=move:99999:0", "1=F1,,2=F2", "1=F1,", "1=hover:1:2",
+        "F1",
+        "=F1",
+        "0=F1",
+        "-1=F1",
+        "x=F1",
+        "1=",
+        "1=F13",
+        "1=ESCAPE",
+        "1=ALT+",
+        "1=down:",
+        "1=down:F1:F2",
+        "1=click:10",
+        "1=click:10:20:30",
+        "1=click:a:b",
+        "1=wheel:1:2",
+        "1=resize:0:480",
+        "1=resize:-5:5",
+        "1=move:99999:0",
+        "1=F1,,2=F2",
+        "1=F1,",
+        "1=hover:1:2",
     };
-    for (const char* pScript : bad) {
+    for (const char* pScript : bad)
+    {
         std::vector<DXUTScriptedEvent> events;
         std::string error;
         EXPECT_FALSE(DXUTParseInputScript(pScript, &events, &error)) << pScript;
@@ -105,4 +125,4 @@ TEST(DXUTInputScriptTest, RejectsMalformedEntriesWithoutAppending)
     }
 }
 
-} // namespace
+}  // namespace

@@ -53,7 +53,8 @@ TEST_F(MediaSearchTest, FindsABackslashPathInTheWorkingDirectoryAndTwoParents)
         {m_Root / "a", L"../Data/Models/agent.x"},
         {m_Root / "a" / "b", L"../../Data/Models/agent.x"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         std::wstring found;
         EXPECT_EQ(FindFrom(c.workingDirectory, &found), S_OK) << c.workingDirectory;
         EXPECT_EQ(found, c.pExpected) << c.workingDirectory;
@@ -96,4 +97,4 @@ TEST(MediaSearchRootsTest, ExecutableFolderFollowsTheWorkingDirectory)
     EXPECT_TRUE(fs::exists(roots[3] / "dxut_unit_tests"));
 }
 
-} // namespace
+}  // namespace

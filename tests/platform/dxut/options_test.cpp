@@ -16,19 +16,38 @@ struct AcceptedCase
 TEST(DXUTOptionsTest, AcceptsEveryOptionWithItsValue)
 {
     const AcceptedCase cases[] = {
-        {{}, [](const DXUTOptions& o) { return o.nWidth == 0 && o.startMode == DXUTStartMode::AsProgramAsks && !o.bHeadless; }, "defaults"},
-        {{"-width:800", "-height:600"}, [](const DXUTOptions& o) { return o.nWidth == 800 && o.nHeight == 600; }, "size"},
-        {{"-fullscreen", "-windowed"}, [](const DXUTOptions& o) { return o.startMode == DXUTStartMode::Windowed; }, "last mode wins"},
+        {{},
+         [](const DXUTOptions& o) {
+             return o.nWidth == 0 && o.startMode == DXUTStartMode::AsProgramAsks && !o.bHeadless;
+         },
+         "defaults"},
+        {{"-width:800", "-height:600"},
+         [](const DXUTOptions& o) { return o.nWidth == 800 && o.nHeight == 600; },
+         "size"},
+        {{"-fullscreen", "-windowed"},
+         [](const DXUTOptions& o) { return o.startMode == DXUTStartMode::Windowed; },
+         "last mode wins"},
         {{"-fullscreen"}, [](const DXUTOptions& o) { return o.startMode == DXUTStartMode::FullScreen; }, "full screen"},
-        {{"-headless", "-noerrormsgboxes", "-help"}, [](const DXUTOptions& o) { return o.bHeadless && o.bNoErrorMsgBoxes && o.bHelp; }, "switches"},
+        {{"-headless", "-noerrormsgboxes", "-help"},
+         [](const DXUTOptions& o) { return o.bHeadless && o.bNoErrorMsgBoxes && o.bHelp; },
+         "switches"},
         {{"-quitafterframe:7"}, [](const DXUTOptions& o) { return o.nQuitAfterFrame == 7; }, "quit frame"},
-        {{"-constantframetime:0.025"}, [](const DXUTOptions& o) { return o.fConstantFrameTime == 0.025f; }, "frame time"},
-        {{"-screenshot:out/shot.png"}, [](const DXUTOptions& o) { return o.screenshotPath == "out/shot.png"; }, "screenshot"},
-        {{"-screenshot:C:/a.png"}, [](const DXUTOptions& o) { return o.screenshotPath == "C:/a.png"; }, "colon in path"},
+        {{"-constantframetime:0.025"},
+         [](const DXUTOptions& o) { return o.fConstantFrameTime == 0.025f; },
+         "frame time"},
+        {{"-screenshot:out/shot.png"},
+         [](const DXUTOptions& o) { return o.screenshotPath == "out/shot.png"; },
+         "screenshot"},
+        {{"-screenshot:C:/a.png"},
+         [](const DXUTOptions& o) { return o.screenshotPath == "C:/a.png"; },
+         "colon in path"},
         {{"-forcevsversion:2"}, [](const DXUTOptions& o) { return o.nForcedVertexShaderMajor == 2; }, "vs version"},
-        {{"-input:1=F1", "-input:2=ESC,3=click:4:5"}, [](const DXUTOptions& o) { return o.inputScript.size() == 3; }, "scripts add up"},
+        {{"-input:1=F1", "-input:2=ESC,3=click:4:5"},
+         [](const DXUTOptions& o) { return o.inputScript.size() == 3; },
+         "scripts add up"},
     };
-    for (const AcceptedCase& c : cases) {
+    for (const AcceptedCase& c : cases)
+    {
         DXUTOptions options;
         std::string error;
         ASSERT_TRUE(DXUTParseOptions(c.arguments, &options, &error)) << c.pWhat << ": " << error;
@@ -39,13 +58,32 @@ TEST(DXUTOptionsTest, AcceptsEveryOptionWithItsValue)
 TEST(DXUTOptionsTest, RejectsBadValuesAndNamesTheArgument)
 {
     const char* const bad[] = {
-        "-width:0", "-width:-5", "-width:abc", "-width:800x", "-width:", "-height:99999",
-        "-quitafterframe:0", "-quitafterframe:2.5", "-constantframetime:0", "-constantframetime:-1",
-        "-constantframetime:fast", "-constantframetime:inf", "-forcevsversion:4", "-forcevsversion:0",
-        "-screenshot:", "-input:", "-input:F1", "-input:0=F1", "-input:1=NOSUCHKEY", "-width",
-        "-headless:1", "-bogus", "windowed",
+        "-width:0",
+        "-width:-5",
+        "-width:abc",
+        "-width:800x",
+        "-width:",
+        "-height:99999",
+        "-quitafterframe:0",
+        "-quitafterframe:2.5",
+        "-constantframetime:0",
+        "-constantframetime:-1",
+        "-constantframetime:fast",
+        "-constantframetime:inf",
+        "-forcevsversion:4",
+        "-forcevsversion:0",
+        "-screenshot:",
+        "-input:",
+        "-input:F1",
+        "-input:0=F1",
+        "-input:1=NOSUCHKEY",
+        "-width",
+        "-headless:1",
+        "-bogus",
+        "windowed",
     };
-    for (const char* pArgument : bad) {
+    for (const char* pArgument : bad)
+    {
         DXUTOptions options;
         options.nWidth = 123;
         std::string error;
@@ -58,10 +96,10 @@ TEST(DXUTOptionsTest, RejectsBadValuesAndNamesTheArgument)
 TEST(DXUTOptionsTest, HelpTextListsEveryOption)
 {
     const std::string help = DXUTOptionsHelpText();
-    for (const char* pName : {"-width:", "-height:", "-windowed", "-fullscreen", "-headless", "-quitafterframe:",
-                              "-constantframetime:", "-screenshot:", "-forcevsversion:", "-input:",
-                              "-noerrormsgboxes", "-help"})
+    for (const char* pName :
+         {"-width:", "-height:", "-windowed", "-fullscreen", "-headless", "-quitafterframe:", "-constantframetime:",
+          "-screenshot:", "-forcevsversion:", "-input:", "-noerrormsgboxes", "-help"})
         EXPECT_NE(help.find(pName), std::string::npos) << pName;
 }
 
-} // namespace
+}  // namespace

@@ -25,14 +25,15 @@ TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
     if (!HasXvfbAndXdotool())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     const std::string script = TemporaryPath("smoke.sh");
-    std::ofstream(script) << DXUT_PROBE_PATH " -width:320 -height:240 -noerrormsgboxes &\n"
-                             "probe=$!\n"
-                             "window=$(timeout 20 xdotool search --sync --name '^DXUT Probe$' | head -n 1)\n"
-                             "sleep 0.5\n"
-                             "xdotool key --window \"$window\" F1\n"
-                             "sleep 0.5\n"
-                             "xdotool key --window \"$window\" Escape\n"
-                             "wait $probe\n";
+    std::ofstream(script) << DXUT_PROBE_PATH
+        " -width:320 -height:240 -noerrormsgboxes &\n"
+        "probe=$!\n"
+        "window=$(timeout 20 xdotool search --sync --name '^DXUT Probe$' | head -n 1)\n"
+        "sleep 0.5\n"
+        "xdotool key --window \"$window\" F1\n"
+        "sleep 0.5\n"
+        "xdotool key --window \"$window\" Escape\n"
+        "wait $probe\n";
     const ChildRun run = RunInXvfb(script);
     EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
     const int nDown = FindLine(run, "key 0x70 down alt=0");
@@ -65,4 +66,4 @@ TEST(XvfbSmokeTest, EscDuringALongFrameClosesWhenThatFrameEnds)
     EXPECT_GE(FindLine(run, "exit hook", nClose + 1), 0) << run.out;
 }
 
-} // namespace
+}  // namespace

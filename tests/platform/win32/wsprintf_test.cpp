@@ -44,4 +44,4 @@ TEST(WsprintfWTest, StopsAtTheWindowsLimitOf1024Characters)
     EXPECT_EQ(out.size(), static_cast<size_t>(WSPRINTF_MAX_CHARS - 1));
 }
 
-} // namespace
+}  // namespace
