@@ -76,6 +76,8 @@ const FrameHeapCase kFrameHeapCases[] = {
     {"Paused", kFlock, "-input:2=PAUSE"},
     // The camera moved and turned while the frames are counted.
     {"CameraMovingAndTurning", kFlock, "-input:2=down:UP,25=rdown:300:400,30=move:350:420,40=rup:350:420"},
+    // A slider clicked while the frames are counted: its value, label and follow-up.
+    {"SliderMoved", kFlock, "-input:30=click:884:245,40=click:768:215"},
     {"LargeFlockOnFourWorkers", SettingsFor(4000) + "Threads 4\n", ""},
     {"LargeFlockOnTheMainThread", SettingsFor(4000) + "Threads 1\n", ""},
 };

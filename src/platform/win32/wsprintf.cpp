@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <string>
 
 namespace {
 
@@ -54,26 +53,55 @@ const wchar_t* ParseConversion(const wchar_t* p, Conversion* pConv)
     return *p ? p + 1 : p;
 }
 
+// The formatted text as it grows, in place: formatting takes nothing from the
+// heap. It holds at most the longest output, which cuts the rest.
+class Output
+{
+public:
+    void Put(wchar_t c)
+    {
+        if (m_nLength < kLongest)
+            m_text[m_nLength++] = c;
+    }
+    void PutRepeated(wchar_t c, int nCount)
+    {
+        for (; nCount > 0; --nCount)
+            Put(c);
+    }
+    bool Full() const { return m_nLength >= kLongest; }
+    int CopyTo(LPWSTR pBuffer) const
+    {
+        std::wmemcpy(pBuffer, m_text, m_nLength);
+        pBuffer[m_nLength] = L'\0';
+        return m_nLength;
+    }
+
+private:
+    static constexpr int kLongest = WSPRINTF_MAX_CHARS - 1;
+    wchar_t m_text[WSPRINTF_MAX_CHARS];
+    int m_nLength = 0;
+};
+
+// Narrow characters are widened one by one, as a cast widens them.
+template <typename Char>
+void PutText(Output& out, const Char* pText, size_t nLength)
+{
+    for (size_t i = 0; i < nLength; ++i)
+        out.Put(static_cast<wchar_t>(pText[i]));
+}
+
 // Integers go through the C library's narrow formatter, which follows the
 // same flag rules; only the characters are widened. A precision is passed only
 // when one was given, since any precision turns zero padding off.
-std::wstring FormatInteger(const Conversion& conv, va_list* pArgs)
+void PutInteger(Output& out, const Conversion& conv, va_list* pArgs)
 {
-    std::string narrowFormat = "%";
-    if (conv.bLeftAlign)
-        narrowFormat += '-';
-    if (conv.bZeroPad)
-        narrowFormat += '0';
-    if (conv.bAlternate)
-        narrowFormat += '#';
-    narrowFormat += std::to_string(conv.nWidth);
+    char narrowFormat[48];
+    char precision[16] = "";
     if (conv.nPrecision >= 0)
-    {
-        narrowFormat += '.';
-        narrowFormat += std::to_string(conv.nPrecision);
-    }
-    narrowFormat += "ll";
-    narrowFormat += static_cast<char>(conv.type);
+        std::snprintf(precision, sizeof precision, ".%d", conv.nPrecision);
+    std::snprintf(narrowFormat, sizeof narrowFormat, "%%%s%s%s%d%sll%c", conv.bLeftAlign ? "-" : "",
+                  conv.bZeroPad ? "0" : "", conv.bAlternate ? "#" : "", conv.nWidth, precision,
+                  static_cast<char>(conv.type));
 
     char text[128];
     if (conv.type == L'd' || conv.type == L'i')
@@ -83,7 +111,7 @@ std::wstring FormatInteger(const Conversion& conv, va_list* pArgs)
                                            : va_arg(*pArgs, int);
         if (conv.bShort)
             value = static_cast<short>(value);
-        std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
+        std::snprintf(text, sizeof text, narrowFormat, value);
     }
     else
     {
@@ -92,24 +120,27 @@ std::wstring FormatInteger(const Conversion& conv, va_list* pArgs)
                                                     : va_arg(*pArgs, unsigned int);
         if (conv.bShort)
             value = static_cast<unsigned short>(value);
-        std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
+        std::snprintf(text, sizeof text, narrowFormat, value);
     }
-    return std::wstring(text, text + std::strlen(text));
+    PutText(out, text, std::strlen(text));
 }
 
-std::wstring Pad(std::wstring text, const Conversion& conv)
+// The text cut at the precision and padded to the width.
+template <typename Char>
+void PutPadded(Output& out, const Char* pText, size_t nLength, const Conversion& conv)
 {
-    if (conv.nPrecision >= 0 && static_cast<int>(text.size()) > conv.nPrecision)
-        text.resize(conv.nPrecision);
-    if (static_cast<int>(text.size()) < conv.nWidth)
-    {
-        const std::wstring padding(conv.nWidth - text.size(), conv.bZeroPad && !conv.bLeftAlign ? L'0' : L' ');
-        text = conv.bLeftAlign ? text + padding : padding + text;
-    }
-    return text;
+    if (conv.nPrecision >= 0 && nLength > static_cast<size_t>(conv.nPrecision))
+        nLength = static_cast<size_t>(conv.nPrecision);
+    const int nPadding = nLength < static_cast<size_t>(conv.nWidth) ? conv.nWidth - static_cast<int>(nLength) : 0;
+    const wchar_t padding = conv.bZeroPad && !conv.bLeftAlign ? L'0' : L' ';
+    if (!conv.bLeftAlign)
+        out.PutRepeated(padding, nPadding);
+    PutText(out, pText, nLength);
+    if (conv.bLeftAlign)
+        out.PutRepeated(padding, nPadding);
 }
 
-std::wstring FormatString(const Conversion& conv, va_list* pArgs)
+void PutString(Output& out, const Conversion& conv, va_list* pArgs)
 {
     const bool bNarrow = conv.bShort || conv.type == L'S';
     if (bNarrow)
@@ -117,13 +148,16 @@ std::wstring FormatString(const Conversion& conv, va_list* pArgs)
         const char* pText = va_arg(*pArgs, const char*);
         if (!pText)
             pText = "(null)";
-        return Pad(std::wstring(pText, pText + std::strlen(pText)), conv);
+        PutPadded(out, pText, std::strlen(pText), conv);
+        return;
     }
     const wchar_t* pText = va_arg(*pArgs, const wchar_t*);
-    return Pad(pText ? pText : L"(null)", conv);
+    if (!pText)
+        pText = L"(null)";
+    PutPadded(out, pText, std::wcslen(pText), conv);
 }
 
-std::wstring FormatConversion(Conversion conv, va_list* pArgs)
+void PutConversion(Output& out, Conversion conv, va_list* pArgs)
 {
     switch (conv.type)
     {
@@ -131,19 +165,27 @@ std::wstring FormatConversion(Conversion conv, va_list* pArgs)
     case L'i':
     case L'u':
     case L'x':
-    case L'X': return FormatInteger(conv, pArgs);
+    case L'X': PutInteger(out, conv, pArgs); break;
     case L'p':
         conv.type = L'X';
         conv.nLongs = 2;
         conv.nPrecision = 2 * sizeof(void*);
-        return FormatInteger(conv, pArgs);
+        PutInteger(out, conv, pArgs);
+        break;
     case L'c':
-    case L'C': conv.nPrecision = -1; return Pad(std::wstring(1, static_cast<wchar_t>(va_arg(*pArgs, int))), conv);
+    case L'C':
+    {
+        conv.nPrecision = -1;
+        const wchar_t c = static_cast<wchar_t>(va_arg(*pArgs, int));
+        PutPadded(out, &c, 1, conv);
+        break;
+    }
     case L's':
-    case L'S': return FormatString(conv, pArgs);
+    case L'S': PutString(out, conv, pArgs); break;
     default:
         // An unknown type is copied as it stands, as Windows does.
-        return std::wstring(1, conv.type);
+        out.Put(conv.type);
+        break;
     }
 }
 
@@ -151,33 +193,29 @@ std::wstring FormatConversion(Conversion conv, va_list* pArgs)
 
 int wvsprintfW(LPWSTR pBuffer, LPCWSTR pFormat, va_list args)
 {
-    std::wstring out;
+    Output out;
     va_list argsCopy;
     va_copy(argsCopy, args);
-    for (const wchar_t* p = pFormat; *p && out.size() < WSPRINTF_MAX_CHARS;)
+    for (const wchar_t* p = pFormat; *p && !out.Full();)
     {
         if (*p != L'%')
         {
-            out += *p++;
+            out.Put(*p++);
             continue;
         }
         if (p[1] == L'%')
         {
-            out += L'%';
+            out.Put(L'%');
             p += 2;
             continue;
         }
         Conversion conv;
         p = ParseConversion(p + 1, &conv);
         if (conv.type)
-            out += FormatConversion(conv, &argsCopy);
+            PutConversion(out, conv, &argsCopy);
     }
     va_end(argsCopy);
-
-    if (out.size() > WSPRINTF_MAX_CHARS - 1)
-        out.resize(WSPRINTF_MAX_CHARS - 1);
-    std::wmemcpy(pBuffer, out.c_str(), out.size() + 1);
-    return static_cast<int>(out.size());
+    return out.CopyTo(pBuffer);
 }
 
 int wsprintfW(LPWSTR pBuffer, LPCWSTR pFormat, ...)
