@@ -92,11 +92,12 @@ HRESULT DrawScreenQuad(IDirect3DDevice9* pDevice, float fSize)
     pDevice->SetFVF(kScreenFVF);
     return pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, sizeof(ScreenVertex));
 }
-}  // namespace
-
+// In the anonymous namespace, apart from the device's own class of that name.
 class D3D9Texture : public GLDeviceTest
 {
 };
+
+}  // namespace
 
 TEST_F(D3D9Texture, TexturesOfEachFormatShowTheirTopRowsAtTheTop)
 {
