@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         return 1;
     }
     StartupSettings settings;
-    const std::string error = ReadStartupSettings(*pSettings, &settings);
+    const std::string error = ReadStartupSettings(*pSettings, {}, &settings);
     if (!error.empty())
     {
         std::fprintf(stderr, "Error: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 #include "app/DeviceCallbacks.h"
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
+#include "app/ProgramOptions.h"
 #include "app/Startup.h"
 
 namespace {
@@ -11,6 +12,12 @@ constexpr int kBackBufferHeight = 768;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // --help, --version and a bad option end the run here, before the settings
+    // are read or the flock is built.
+    int nExitCode = 0;
+    if (!ReadProgramCommandLine(&nExitCode))
+        return nExitCode;
+
     DXUTSetCallbackDeviceCreated(OnCreateDevice);
     DXUTSetCallbackDeviceReset(OnResetDevice);
     DXUTSetCallbackDeviceLost(OnLostDevice);

@@ -2,6 +2,7 @@
 
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
+#include "app/RunSettings.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
 #include "flock/FlockBuild.h"
@@ -48,14 +49,15 @@ void InitApp()
 {
     g_pDebugDraw = new DebugDraw;
     g_pSettingsFile = new SettingsFile;
-    if (!SettingsFile::GetSingleton().Load())
+    std::string loadError;
+    if (!LoadRunSettingsFile(&SettingsFile::GetSingleton(), &loadError))
     {
-        ShowStartupError(kSettingsFileMissingText);
+        ShowStartupError(loadError);
         return;
     }
 
     StartupSettings settings;
-    const std::string error = ReadStartupSettings(*g_pSettingsFile, &settings);
+    const std::string error = ReadRunStartupSettings(*g_pSettingsFile, &settings);
     g_nGroupSize = settings.nGroupSize;
     if (!error.empty())
     {

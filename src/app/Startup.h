@@ -21,8 +21,9 @@ void StartFlockWorkers(int nThreads);
 // Releases the stepper and the workers; call before the flock is deleted.
 void StopFlockWorkers();
 
-// Reads settings.ini, builds the flock and lays out the panel. A settings error
-// shows an "Error" box and posts a quit request with -1, so no window follows.
+// Reads the run's settings file (RunSettings.h), builds the flock and lays out
+// the panel. A settings error shows an "Error" box and posts a quit request
+// with -1, so no window follows.
 void InitApp();
 
 // Stops the workers, deletes the flock, the palette and drawer, the settings and the per-instance

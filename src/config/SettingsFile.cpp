@@ -36,6 +36,15 @@ bool SkipComment(std::istream& file)
     return false;
 }
 
+void ReportProblem(const std::string& path, const std::string& reason, std::string* pProblem)
+{
+    const std::string line = path + ": " + reason;
+    if (pProblem)
+        *pProblem = line;
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 }  // namespace
 
 SettingsFile::~SettingsFile()
@@ -43,15 +52,16 @@ SettingsFile::~SettingsFile()
     m_Values.clear();
 }
 
-bool SettingsFile::Load()
+bool SettingsFile::Load(const std::string& path, std::string* pProblem)
 {
     std::string text;
-    const FileReadStatus status = ReadRegularFile("settings.ini", kMaxFileBytes, &text);
+    const FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
     if (!status.Ok())
     {
-        // A missing file needs no line of its own: the caller's error says so.
+        // A missing file needs no line of its own: the caller's error says so,
+        // with the places it looked.
         if (status.error != FileReadError::Missing)
-            std::fprintf(stderr, "settings.ini: %s\n", status.reason.c_str());
+            ReportProblem(path, status.reason, pProblem);
         return false;
     }
 
@@ -62,14 +72,21 @@ bool SettingsFile::Load()
         if (key == "//")
         {
             if (!SkipComment(file))
+            {
+                ReportProblem(
+                    path, "a comment opened by // is not closed within " + std::to_string(kMaxCommentWords) + " words",
+                    pProblem);
                 return false;
+            }
             continue;
         }
         // A key that is the file's last word gets an empty value, which reads as 0.
         std::string value;
         file >> value;
+        std::string writtenKey = key;
         ToLowerAscii(key);
         m_Values[key] = value;
+        m_WrittenKeys[key] = std::move(writtenKey);
     }
     return true;
 }
@@ -89,4 +106,13 @@ int32_t SettingsFile::GetInt(const char* szKey) const
     if (nValue < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(nValue);
+}
+
+std::vector<std::string> SettingsFile::WrittenKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(m_WrittenKeys.size());
+    for (const auto& [lowerKey, writtenKey] : m_WrittenKeys)
+        keys.push_back(writtenKey);
+    return keys;
 }

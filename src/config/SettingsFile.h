@@ -1,4 +1,5 @@
-// Reads settings.ini from the working directory into a table of keys and values.
+// Reads a settings file (settings.ini in the working directory unless the
+// program names another) into a table of keys and values.
 // The file is a stream of whitespace-separated words taken as key/value pairs;
 // a word of exactly "//" opens and closes a comment.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class SettingsFile : public Singleton<SettingsFile>
 {
@@ -16,17 +18,21 @@ public:
     SettingsFile() = default;
     ~SettingsFile();
 
-    // Reads settings.ini into the table, keys in lower case. False when the file
-    // is missing, cannot be opened or read, is not a regular file (a FIFO, a
-    // device or a directory is refused at once, never waited on) or holds more
-    // than kMaxFileBytes: nothing is read then, and but for a missing file one
-    // line on stderr names the reason. False too when a comment is not closed
-    // within 1024 words; the pairs read before such a comment stay in the table.
-    bool Load();
+    // Reads the file at path into the table, keys in lower case. False when the
+    // file is missing, cannot be opened or read, is not a regular file (a FIFO,
+    // a device or a directory is refused at once, never waited on) or holds more
+    // than kMaxFileBytes: nothing is read then. False too when a comment is not
+    // closed within 1024 words; the pairs read before such a comment stay in the
+    // table. Every failure but a missing file has a line naming the path and the
+    // reason: in *pProblem when given, on stderr otherwise.
+    bool Load(const std::string& path = "settings.ini", std::string* pProblem = nullptr);
 
     // The value under the key (any case) as a decimal integer clamped to the
     // 32-bit range; 0 when the key is absent or the value starts with no digit.
     int32_t GetInt(const char* szKey) const;
+
+    // Every key of the table as the file last wrote it, in the table's order.
+    std::vector<std::string> WrittenKeys() const;
 
     static constexpr int kMaxCommentWords = 1024;
     // Far above any real settings file; bounds the time and memory a hostile
@@ -35,4 +41,6 @@ public:
 
 private:
     std::map<std::string, std::string> m_Values;
+    // Lower-case key to the key as written, for messages about the file's keys.
+    std::map<std::string, std::string> m_WrittenKeys;
 };

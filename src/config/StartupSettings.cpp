@@ -5,13 +5,13 @@
 const char* const kSettingsFileMissingText = "Could not find Settings INI file. Must exit.";
 const char* const kOutOfMemoryText = "Not enough memory for the agents in the Settings INI file. Must exit";
 
-std::string ReadStartupSettings(const SettingsFile& file, StartupSettings* pSettings)
+std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides, StartupSettings* pSettings)
 {
-    pSettings->nNumAgents = file.GetInt("NumAgents");
-    pSettings->nGroupSize = file.GetInt("GroupSize");
+    pSettings->nNumAgents = overrides.nNumAgents.value_or(file.GetInt("NumAgents"));
+    pSettings->nGroupSize = overrides.nGroupSize.value_or(file.GetInt("GroupSize"));
     if (pSettings->nGroupSize == 0)
         pSettings->nGroupSize = kDefaultGroupSize;
-    pSettings->nThreads = file.GetInt("Threads");
+    pSettings->nThreads = overrides.nThreads.value_or(file.GetInt("Threads"));
 
     if (pSettings->nNumAgents <= 0)
         return "Must specify a positive amount of agents in the Settings INI file. Must exit";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class SettingsFile;
@@ -30,10 +31,22 @@ struct StartupSettings
     int32_t nThreads = 0;  // 0: one worker per hardware thread
 };
 
-// Reads NumAgents, GroupSize and Threads from the loaded file into *pSettings
-// (a group size of 0 becomes the default). Returns an empty text when all three
-// are acceptable, otherwise the message for the first that is not.
-std::string ReadStartupSettings(const SettingsFile& file, StartupSettings* pSettings);
+// Values that stand in for the file's (the program takes them from its command
+// line, which has checked them against the same limits); absent ones leave the
+// file's value.
+struct StartupOverrides
+{
+    std::optional<int32_t> nNumAgents;
+    std::optional<int32_t> nGroupSize;
+    std::optional<int32_t> nThreads;
+};
+
+// Reads NumAgents, GroupSize and Threads from the loaded file into *pSettings,
+// each override in place of its key (a group size of 0 becomes the default).
+// Returns an empty text when all three are acceptable, otherwise the message
+// for the first that is not.
+std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
+                                StartupSettings* pSettings);
 
 // The message for a settings file that cannot be read.
 extern const char* const kSettingsFileMissingText;

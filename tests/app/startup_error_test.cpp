@@ -1,10 +1,11 @@
-// Settings that the program cannot start with: one "Error" line on stderr with
-// the reason, exit status 255 from the quit request, and no window, device or
-// frame behind it.
+// Settings that the program cannot start with: an "Error" line on stderr with
+// the reason and a line naming the file (or every path tried), exit status 255
+// from the quit request, and no window, device or frame behind it.
 #include "app_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -16,12 +17,32 @@ constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in 
 constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
 constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
 
+// What the second line of the box says about the file.
+enum class FileLine
+{
+    Tried,     // every path the search tried, the working directory's first
+    ReadFrom,  // the file whose values are wrong
+    Comment,   // the file and its comment that never ends
+};
+
 struct StartupErrorCase
 {
     const char* szName;
     std::optional<std::string> settings;
     const char* szError;
+    FileLine fileLine;
 };
+
+std::string ExpectedFileLine(FileLine fileLine, const std::string& folder)
+{
+    switch (fileLine)
+    {
+    case FileLine::Tried: return "Tried " + folder + "/settings.ini, ";
+    case FileLine::ReadFrom: return "Read from " + folder + "/settings.ini";
+    case FileLine::Comment: return "settings.ini: a comment opened by // is not closed within 1024 words";
+    }
+    return {};
+}
 
 void PrintTo(const StartupErrorCase& errorCase, std::ostream* pStream)
 {
@@ -38,8 +59,15 @@ TEST_P(StartupError, ReportsTheReasonBeforeAnyFrame)
     const AppRun run = RunVeloran({.settings = errorCase.settings, .arguments = FixedFrames(5)});
 
     EXPECT_EQ(run.nExitStatus, 255) << run.err;
-    // The whole of stderr: no second error, no assertion, no leak report.
-    EXPECT_EQ(run.err, std::string("Error: ") + errorCase.szError + "\n");
+    // The whole of stderr: no second error, no assertion, no leak report. The
+    // paths the search tried after the working directory are the executable's.
+    const std::string fileLine = ExpectedFileLine(errorCase.fileLine, run.folder);
+    const std::string expected = std::string("Error: ") + errorCase.szError + "\n" + fileLine;
+    if (errorCase.fileLine == FileLine::Tried)
+        EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
+    else
+        EXPECT_EQ(run.err, expected + "\n");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     // No frame was drawn and no device reset placed the camera.
     EXPECT_EQ(run.Int("g_nDrawCalls"), 0);
     EXPECT_EQ(run.Int("g_Agents.size"), 0);
@@ -49,18 +77,20 @@ TEST_P(StartupError, ReportsTheReasonBeforeAnyFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     , StartupError,
-    testing::Values(StartupErrorCase{"Missing", std::nullopt, kNoSettings},
-                    StartupErrorCase{"UnclosedComment", "NumAgents 20\n// a comment that never ends\n", kNoSettings},
-                    StartupErrorCase{"Empty", "", kNoAgents},
-                    StartupErrorCase{"GroupSizeOnly", "GroupSize 5\n", kNoAgents},
-                    StartupErrorCase{"NegativeAgents", "NumAgents -3\n", kNoAgents},
-                    StartupErrorCase{"AgentsNotANumber", "NumAgents many\n", kNoAgents},
-                    StartupErrorCase{"GroupsOfOne", "NumAgents 20\nGroupSize 1\n", kSmallGroups},
-                    StartupErrorCase{"NegativeGroupSize", "NumAgents 20\nGroupSize -4\n", kSmallGroups},
-                    StartupErrorCase{"TwentyMillionAgents", "NumAgents 20000000\n", kTooManyAgents},
-                    StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents},
-                    StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads},
-                    StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads}),
+    testing::Values(
+        StartupErrorCase{"Missing", std::nullopt, kNoSettings, FileLine::Tried},
+        StartupErrorCase{"UnclosedComment", "NumAgents 20\n// a comment that never ends\n", kNoSettings,
+                         FileLine::Comment},
+        StartupErrorCase{"Empty", "", kNoAgents, FileLine::ReadFrom},
+        StartupErrorCase{"GroupSizeOnly", "GroupSize 5\n", kNoAgents, FileLine::ReadFrom},
+        StartupErrorCase{"NegativeAgents", "NumAgents -3\n", kNoAgents, FileLine::ReadFrom},
+        StartupErrorCase{"AgentsNotANumber", "NumAgents many\n", kNoAgents, FileLine::ReadFrom},
+        StartupErrorCase{"GroupsOfOne", "NumAgents 20\nGroupSize 1\n", kSmallGroups, FileLine::ReadFrom},
+        StartupErrorCase{"NegativeGroupSize", "NumAgents 20\nGroupSize -4\n", kSmallGroups, FileLine::ReadFrom},
+        StartupErrorCase{"TwentyMillionAgents", "NumAgents 20000000\n", kTooManyAgents, FileLine::ReadFrom},
+        StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents, FileLine::ReadFrom},
+        StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads, FileLine::ReadFrom},
+        StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads, FileLine::ReadFrom}),
     [](const testing::TestParamInfo<StartupErrorCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace

@@ -156,6 +156,44 @@ TEST_F(Settings, SpecialFilesAreRefusedAtOnceWithTheirKind)
     }
 }
 
+// The program shows what is wrong with the file in its error box, so Load
+// hands the line to the caller when asked and writes nothing then.
+TEST_F(Settings, ProblemsNameThePathAndGoToTheCallerWhenAsked)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string contents;  // written to sub/my.ini
+        bool bFolder;
+        std::string problem;  // after "PATH: "; empty for none
+    };
+    const Case cases[] = {
+        {"comment never closed", "NumAgents 4 // open", false,
+         "a comment opened by // is not closed within 1024 words"},
+        {"folder", "", true, "a directory, not a regular file"},
+        {"over the largest size", std::string(SettingsFile::kMaxFileBytes + 1, 'w'), false,
+         "larger than 1048576 bytes, not read"},
+        {"good file", "NumAgents 4", false, ""},
+    };
+    const std::string path = (m_Directory / "sub" / "my.ini").string();
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all("sub");
+        std::filesystem::create_directories(c.bFolder ? path : "sub");
+        if (!c.bFolder)
+            std::ofstream(path, std::ios::binary) << c.contents;
+        const ChildRun load = CallInChild([&] {
+            SettingsFile settings;
+            std::string problem;
+            const bool bLoaded = settings.Load(path, &problem);
+            const std::string expected = c.problem.empty() ? "" : path + ": " + c.problem;
+            return (bLoaded == c.problem.empty() && problem == expected) ? 0 : 1;
+        });
+        EXPECT_EQ(load.nExitStatus, 0) << c.szName;
+        EXPECT_EQ(load.err, "") << c.szName;
+    }
+}
+
 TEST_F(Settings, KeysAreStoredInLowerCaseAndValuesAsWritten)
 {
     WriteFile("MixedKey MixedValue NumAgents 0x10");

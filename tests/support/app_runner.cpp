@@ -68,6 +68,7 @@ AppRun RunVeloran(const AppRunSetup& setup)
     run.out = program.out;
     run.err = program.err;
     run.globals = ParseGlobals(run.out);
+    run.folder = folder.Path();
     if (setup.bScreenshot)
         run.picture = LoadPicture(folder.File("frame.png"));
     return run;

@@ -26,6 +26,7 @@ struct AppRun
     std::string err;
     std::map<std::string, std::string> globals;  // key=value lines of stdout
     Picture picture;                             // the last frame, with bScreenshot
+    std::string folder;                          // the scratch folder it ran in, gone by now
 
     bool Has(const std::string& key) const { return globals.count(key) != 0; }
     // The reported value; a test fails (and 0 is returned) when it is missing.

@@ -10,9 +10,11 @@
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
+#include "app/Startup.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
 #include "flock/SteeringParams.h"
+#include "foundation/WorkerPool.h"
 #include "platform/win32/crt_random.h"
 #include "platform/win32/win_main.h"
 #include "probe_frame_heap_calls.h"
@@ -64,6 +66,9 @@ void ReportGlobals()
 {
     Report("g_nDrawCalls", g_nDrawCalls);
     Report("g_nNumAgents", g_nNumAgents);
+    Report("g_nGroupSize", g_nGroupSize);
+    if (g_pWorkerPool)
+        Report("workers", g_pWorkerPool->WorkerCount());
     Report("g_Agents.size", static_cast<int>(g_Agents.size()));
     Report("g_bUseInstancing", g_bUseInstancing);
     Report("eye", *g_Camera.GetEyePt());

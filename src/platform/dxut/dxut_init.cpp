@@ -18,7 +18,11 @@ void ApplyOptions(bool bParseCommandLine)
         std::string error;
         if (!DXUTParseOptions(GetCommandLineArguments(), &state.options, &error))
         {
-            DXUTReportError(error, DXUT_EXIT_BAD_COMMAND_LINE);
+            // Whoever typed the command reads the answer where they typed it:
+            // one line on stderr, never a box, which with no display would
+            // only have written the line a second time.
+            std::fprintf(stderr, "DXUT: %s\n", error.c_str());
+            PostQuitMessage(DXUT_EXIT_BAD_COMMAND_LINE);
             return;
         }
     }

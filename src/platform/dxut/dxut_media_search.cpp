@@ -22,11 +22,11 @@ std::wstring WithSlashes(LPCWSTR pFilename)
     return name;
 }
 
-fs::path ExecutableFolder()
+fs::path ExecutablePath()
 {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : executable.parent_path();
+    return error ? fs::path() : executable;
 }
 
 HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRESULT hrFound)
@@ -46,16 +46,21 @@ HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRES
 
 }  // namespace
 
+std::vector<fs::path> ExecutableSearchRoots()
+{
+    const fs::path executable = ExecutablePath();
+    if (executable.empty())
+        return {};
+    const fs::path folder = executable.parent_path();
+    return {folder, folder.parent_path(), folder.parent_path().parent_path(),
+            folder.parent_path() / "share" / executable.filename()};
+}
+
 std::vector<fs::path> MediaSearchRoots()
 {
     std::vector<fs::path> roots = {fs::path(), fs::path(".."), fs::path("../..")};
-    const fs::path executableFolder = ExecutableFolder();
-    if (!executableFolder.empty())
-    {
-        roots.push_back(executableFolder);
-        roots.push_back(executableFolder.parent_path());
-        roots.push_back(executableFolder.parent_path().parent_path());
-    }
+    const std::vector<fs::path> executableRoots = ExecutableSearchRoots();
+    roots.insert(roots.end(), executableRoots.begin(), executableRoots.end());
     return roots;
 }
 
@@ -87,6 +92,20 @@ std::optional<fs::path> FindMediaFileUnder(const fs::path& name, const std::vect
     return std::nullopt;
 }
 
+std::string ListSearchedPaths(const fs::path& name, const std::vector<fs::path>& roots)
+{
+    if (name.is_absolute())
+        return name.string();
+    std::string list;
+    for (const fs::path& root : roots)
+    {
+        std::error_code error;
+        const fs::path candidate = fs::absolute(root / name, error).lexically_normal();
+        list += (list.empty() ? "" : ", ") + candidate.string();
+    }
+    return list;
+}
+
 HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilename)
 {
     if (!pDestPath || !pFilename || cchDest < 1)
@@ -95,12 +114,12 @@ HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilena
         return E_INVALIDARG;
     }
     const std::wstring name = WithSlashes(pFilename);
-    const std::optional<fs::path> found = FindMediaFileUnder(fs::path(Utf8FromWide(name.c_str())), MediaSearchRoots());
+    const fs::path namePath(Utf8FromWide(name.c_str()));
+    const std::vector<fs::path> roots = MediaSearchRoots();
+    const std::optional<fs::path> found = FindMediaFileUnder(namePath, roots);
     if (found)
         return CopyResult(WideFromUtf8(found->string()), pDestPath, cchDest, S_OK);
-    std::fprintf(stderr,
-                 "DXUTFindDXSDKMediaFileCch: %s: media file not found in the working directory, "
-                 "the executable's folder or their two parents\n",
-                 Utf8FromWide(name.c_str()).c_str());
+    std::fprintf(stderr, "DXUTFindDXSDKMediaFileCch: %s: media file not found; tried %s\n",
+                 Utf8FromWide(name.c_str()).c_str(), ListSearchedPaths(namePath, roots).c_str());
     return CopyResult(name, pDestPath, cchDest, DXUTERR_MEDIANOTFOUND);
 }

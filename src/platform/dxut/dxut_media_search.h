@@ -1,6 +1,7 @@
 // DXUTFindDXSDKMediaFileCch: finds a media file given relative to the program.
 // Backslashes in the name are folder separators. The search tries the working
-// directory, the executable's folder, and up to two parents of each.
+// directory, the executable's folder, and up to two parents of each, then the
+// folder an installed program's files go to, share/NAME beside its bin folder.
 #pragma once
 
 #include "platform/win32/win32_types.h"
@@ -22,6 +23,15 @@ HRESULT DXUTFindDXSDKMediaFileCch(WCHAR* pDestPath, int cchDest, LPCWSTR pFilena
 std::optional<std::filesystem::path> FindMediaFileUnder(const std::filesystem::path& name,
                                                         const std::vector<std::filesystem::path>& roots);
 
-// The folders searched, in order: "", "..", "../..", then the executable's
-// folder and its two parents.
+// Every root/name of a search that found nothing, made absolute and joined by
+// ", ", for a message that names the paths tried.
+std::string ListSearchedPaths(const std::filesystem::path& name, const std::vector<std::filesystem::path>& roots);
+
+// The folders searched, in order: "", "..", "../..", then
+// ExecutableSearchRoots().
 std::vector<std::filesystem::path> MediaSearchRoots();
+
+// The folders that belong to the executable, in order: its own, its two
+// parents, and share/NAME in its parent, where an installed program (bin/NAME)
+// finds its files. Empty when the executable cannot be found.
+std::vector<std::filesystem::path> ExecutableSearchRoots();

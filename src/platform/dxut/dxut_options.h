@@ -1,11 +1,15 @@
 // The framework's command-line options, which DXUTInit reads when asked to
-// parse the command line. The program adds none of its own.
+// parse the command line. A program with options of its own takes them out of
+// the command line before DXUTInit runs.
 #pragma once
 
 #include "platform/dxut/dxut_input_script.h"
 
 #include <string>
 #include <vector>
+
+// The exit code of a run whose command line is bad, as Linux programs have it.
+constexpr int DXUT_EXIT_BAD_COMMAND_LINE = 2;
 
 enum class DXUTStartMode
 {

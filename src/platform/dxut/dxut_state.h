@@ -9,9 +9,9 @@
 
 #include <string>
 
-// Exit codes of runs that the framework itself ends.
+// The exit code of a run that a failure of the framework itself ends (a bad
+// command line ends with DXUT_EXIT_BAD_COMMAND_LINE).
 constexpr int DXUT_EXIT_FRAMEWORK_ERROR = 1;
-constexpr int DXUT_EXIT_BAD_COMMAND_LINE = 2;
 
 struct DXUTCallbacks
 {

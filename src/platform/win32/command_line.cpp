@@ -19,8 +19,13 @@ CommandLine& TheCommandLine()
 
 void SetCommandLineArguments(int argc, const char* const* argv)
 {
+    SetCommandLineArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
+
+void SetCommandLineArguments(const std::vector<std::string>& arguments)
+{
     CommandLine& commandLine = TheCommandLine();
-    commandLine.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    commandLine.arguments = arguments;
     commandLine.text.clear();
     for (const std::string& argument : commandLine.arguments)
     {

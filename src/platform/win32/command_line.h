@@ -8,6 +8,9 @@
 
 // Stores the arguments after the program name.
 void SetCommandLineArguments(int argc, const char* const* argv);
+// Stores these in place of the arguments: a program that has taken out its own
+// options leaves the rest for whoever reads the command line after it.
+void SetCommandLineArguments(const std::vector<std::string>& arguments);
 
 const std::vector<std::string>& GetCommandLineArguments();
 

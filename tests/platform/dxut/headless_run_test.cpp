@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -87,6 +88,20 @@ TEST(HeadlessLifecycle, BadOptionEndsTheRunBeforeAnyCallback)
     EXPECT_EQ(run.nExitStatus, 2);
     EXPECT_NE(run.err.find("-quitafterframe:soon"), std::string::npos) << run.err;
     EXPECT_EQ(FindLine(run, "created"), -1);
+}
+
+// Without -headless and with no display, a box would fall back to stderr and
+// write the line a second time.
+TEST(BadCommandLine, IsOneLineOnStderrAndNoBox)
+{
+    for (const char* szArgument : {"-bogus", "--help", "-width:abc"})
+    {
+        const ChildRun run = RunProbe("-u DISPLAY -u WAYLAND_DISPLAY", szArgument);
+        EXPECT_EQ(run.nExitStatus, 2) << szArgument;
+        EXPECT_EQ(run.err.find("DXUT: "), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(szArgument), std::string::npos) << run.err;
+    }
 }
 
 TEST(HeadlessLifecycle, ScriptedResizeLosesAndResetsTheDevice)

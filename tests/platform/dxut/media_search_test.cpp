@@ -89,12 +89,15 @@ TEST_F(MediaSearchTest, RefusesNullArgumentsAndShortBuffers)
 TEST(MediaSearchRootsTest, ExecutableFolderFollowsTheWorkingDirectory)
 {
     const std::vector<fs::path> roots = MediaSearchRoots();
-    ASSERT_EQ(roots.size(), 6u);
+    ASSERT_EQ(roots.size(), 7u);
     EXPECT_EQ(roots[0], fs::path());
     EXPECT_EQ(roots[1], fs::path(".."));
     EXPECT_EQ(roots[2], fs::path("../.."));
     EXPECT_EQ(roots[4], roots[3].parent_path());
+    EXPECT_EQ(roots[5], roots[4].parent_path());
     EXPECT_TRUE(fs::exists(roots[3] / "dxut_unit_tests"));
+    // Where an installed program (PREFIX/bin/NAME) finds its files.
+    EXPECT_EQ(roots[6], roots[4] / "share" / "dxut_unit_tests");
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "app/ProgramOptions.h"
+
+#include "platform/dxut/dxut_number_text.h"
+#include "platform/dxut/dxut_options.h"
+#include "platform/win32/command_line.h"
+
+#include <climits>
+#include <cstdio>
+
+ProgramOptions g_ProgramOptions;
+
+namespace {
+
+const char kUsageText[] = "Usage: veloran [OPTION]...\n"
+                          "Veloran: a flock of agents in a tree of groups, steered live. settings.ini and Data/ are\n"
+                          "looked for in the working directory, then beside the program, in its two parent folders\n"
+                          "and in share/veloran beside its bin folder.\n"
+                          "\n"
+                          "Options of the program (a value may also follow '=': --agents=500):\n"
+                          "  -h, --help              print this text and exit\n"
+                          "  --version               print the version and exit\n"
+                          "  --settings PATH         read the settings from PATH in place of settings.ini\n"
+                          "  --agents N              N agents (1 to 10000000) in place of the file's NumAgents\n"
+                          "  --group-size N          groups of at most N children (2 or more) in place of GroupSize\n"
+                          "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
+                          "                          of Threads\n"
+                          "\n";
+
+struct IntegerOption
+{
+    const char* szName;
+    int32_t nMin;
+    int32_t nMax;
+    std::optional<int32_t> StartupOverrides::*pValue;
+};
+
+const IntegerOption kIntegerOptions[] = {
+    {"--agents", 1, kMaxAgents, &StartupOverrides::nNumAgents},
+    {"--group-size", kMinGroupSize, INT32_MAX, &StartupOverrides::nGroupSize},
+    {"--threads", 0, kMaxThreads, &StartupOverrides::nThreads},
+};
+
+const IntegerOption* FindIntegerOption(const std::string& name)
+{
+    for (const IntegerOption& option : kIntegerOptions)
+    {
+        if (name == option.szName)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool IsValueOption(const std::string& name)
+{
+    return name == "--settings" || FindIntegerOption(name) != nullptr;
+}
+
+bool ApplyValue(const std::string& name, const std::string& value, ProgramOptions* pOptions, std::string* pError)
+{
+    if (name == "--settings")
+    {
+        if (value.empty())
+            *pError = "--settings needs the path of a settings file";
+        pOptions->settingsPath = value;
+        return !value.empty();
+    }
+    const IntegerOption& option = *FindIntegerOption(name);
+    int nValue = 0;
+    if (!ParseIntInRange(value, option.nMin, option.nMax, &nValue))
+    {
+        *pError = name + " " + value + ": not a whole number from " + std::to_string(option.nMin) + " to " +
+                  std::to_string(option.nMax);
+        return false;
+    }
+    pOptions->overrides.*option.pValue = nValue;
+    return true;
+}
+
+void PrintHelp()
+{
+    std::fputs(kUsageText, stdout);
+    std::fputs(DXUTOptionsHelpText(), stdout);
+}
+
+}  // namespace
+
+bool ParseProgramOptions(const std::vector<std::string>& arguments, ProgramOptions* pOptions,
+                         std::vector<std::string>* pFrameworkArguments, std::string* pError)
+{
+    pError->clear();
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& argument = arguments[i];
+        if (argument == "-h" || argument == "--help")
+        {
+            pOptions->bHelp = true;
+            continue;
+        }
+        if (argument == "--version")
+        {
+            pOptions->bVersion = true;
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0)
+        {
+            pFrameworkArguments->push_back(argument);
+            continue;
+        }
+        const size_t nEquals = argument.find('=');
+        const std::string name = argument.substr(0, nEquals);
+        if (!IsValueOption(name))
+        {
+            *pError = "unknown option " + argument + " (--help lists the options)";
+            return false;
+        }
+        if (nEquals == std::string::npos && i + 1 == arguments.size())
+        {
+            *pError = name + " needs a value (--help lists the options)";
+            return false;
+        }
+        const std::string value = nEquals == std::string::npos ? arguments[++i] : argument.substr(nEquals + 1);
+        if (!ApplyValue(name, value, pOptions, pError))
+            return false;
+    }
+    return true;
+}
+
+bool ReadProgramCommandLine(int* pnExitCode)
+{
+    std::vector<std::string> frameworkArguments;
+    std::string error;
+    DXUTOptions frameworkOptions;
+    // The framework's options are checked here too, with the same parser the
+    // framework runs later, so that every bad option ends the run the same way
+    // before anything has been read or built.
+    if (!ParseProgramOptions(GetCommandLineArguments(), &g_ProgramOptions, &frameworkArguments, &error) ||
+        !DXUTParseOptions(frameworkArguments, &frameworkOptions, &error))
+    {
+        std::fprintf(stderr, "veloran: %s\n", error.c_str());
+        *pnExitCode = DXUT_EXIT_BAD_COMMAND_LINE;
+        return false;
+    }
+    if (g_ProgramOptions.bHelp || frameworkOptions.bHelp)
+    {
+        PrintHelp();
+        *pnExitCode = 0;
+        return false;
+    }
+    if (g_ProgramOptions.bVersion)
+    {
+        std::printf("veloran %s\n", VELORAN_VERSION);
+        *pnExitCode = 0;
+        return false;
+    }
+    SetCommandLineArguments(frameworkArguments);
+    return true;
+}

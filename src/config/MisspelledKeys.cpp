@@ -1,0 +1,71 @@
+#include "config/MisspelledKeys.h"
+
+#include "config/SettingsFile.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Two edits catch a swapped pair and a dropped letter together, and still
+// leave every pair of the program's own keys more than twice that far apart.
+constexpr int kMaxHintDistance = 2;
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+const std::vector<std::string_view> kSettingsKeys = {
+    "NumAgents",       "GroupSize",      "Threads",    "ViewDistance", "SeparationDistance", "SeparationWeight",
+    "AlignmentWeight", "CohesionWeight", "GoalWeight", "WanderWeight", "MaxSpeed",
+};
+
+int SpellingDistance(std::string_view a, std::string_view b)
+{
+    // The optimal string alignment distance, rows of the table kept three at a
+    // time: a swap looks two rows back.
+    const size_t nColumns = b.size() + 1;
+    std::vector<int> twoBack(nColumns), previous(nColumns), current(nColumns);
+    std::iota(previous.begin(), previous.end(), 0);
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        current[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); ++j)
+        {
+            const bool bSame = LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (bSame ? 0 : 1)});
+            const bool bSwapped = i > 1 && j > 1 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 2]) &&
+                                  LowerAscii(a[i - 2]) == LowerAscii(b[j - 1]);
+            if (bSwapped)
+                current[j] = std::min(current[j], twoBack[j - 2] + 1);
+        }
+        twoBack.swap(previous);
+        previous.swap(current);
+    }
+    return previous[b.size()];
+}
+
+std::vector<std::string> MisspelledKeyHints(const SettingsFile& file)
+{
+    std::vector<std::string> hints;
+    for (const std::string& writtenKey : file.WrittenKeys())
+    {
+        std::string_view nearest;
+        int nNearest = kMaxHintDistance + 1;
+        for (std::string_view key : kSettingsKeys)
+        {
+            const int nDistance = SpellingDistance(writtenKey, key);
+            if (nDistance < nNearest)
+            {
+                nNearest = nDistance;
+                nearest = key;
+            }
+        }
+        if (nNearest > 0 && nNearest <= kMaxHintDistance)
+            hints.push_back("found " + writtenKey + "; did you mean " + std::string(nearest) + "?");
+    }
+    return hints;
+}
