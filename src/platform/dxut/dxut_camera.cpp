@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr FLOAT kRampSeconds = 0.25f;
 // The view may look almost, but never exactly, straight up or down, where yaw
 // would have no meaning.
 constexpr FLOAT kMaxPitch = 1.5697963f;  // pi / 2 - 0.001
+// The eye never reaches the centre of its orbit, where it would have no
+// direction to look in.
+constexpr FLOAT kMinOrbitDistance = 1.0f;
 
 D3DXMATRIX CameraRotation(FLOAT fYaw, FLOAT fPitch)
 {
@@ -40,11 +44,12 @@ CBaseCamera::CameraKey CBaseCamera::KeyFromVirtualKey(WPARAM wVirtualKey)
 
 CBaseCamera::CBaseCamera()
     : m_vEye(0, 0, 0), m_vLookAt(0, 0, 1), m_vDefaultEye(0, 0, 0), m_vDefaultLookAt(0, 0, 1), m_fYaw(0), m_fPitch(0),
-      m_vVelocity(0, 0, 0), m_bKeyDown{}, m_bLeftDown(false), m_bMiddleDown(false), m_bRightDown(false),
-      m_bRotateLeft(true), m_bRotateMiddle(true), m_bRotateRight(true), m_bRotateWithoutButton(false),
-      m_bHaveMousePosition(false), m_nLastMouseX(0), m_nLastMouseY(0), m_vMouseDelta(0, 0), m_fRotationScaler(0.01f),
-      m_fMoveScaler(5.0f), m_bEnableYAxisMovement(true), m_bClipToBoundary(false), m_vMinBoundary(-1, -1, -1),
-      m_vMaxBoundary(1, 1, 1)
+      m_vVelocity(0, 0, 0), m_bKeyDown{}, m_bKeyPressed{}, m_bLeftDown(false), m_bMiddleDown(false),
+      m_bRightDown(false), m_bRotateLeft(true), m_bRotateMiddle(true), m_bRotateRight(true),
+      m_bRotateWithoutButton(false), m_bHaveMousePosition(false), m_nLastMouseX(0), m_nLastMouseY(0),
+      m_vMouseDelta(0, 0), m_fRotationScaler(0.01f), m_fMoveScaler(5.0f), m_bEnableYAxisMovement(true),
+      m_bClipToBoundary(false), m_vMinBoundary(-1, -1, -1), m_vMaxBoundary(1, 1, 1), m_bOrbit(false),
+      m_vOrbitCenter(0, 0, 0)
 {
     SetViewParams(&m_vEye, &m_vLookAt);
     SetProjParams(0.785398f, 1.0f, 1.0f, 1000.0f);
@@ -57,11 +62,14 @@ void CBaseCamera::SetViewParams(const D3DXVECTOR3* pvEyePt, const D3DXVECTOR3* p
 
     const D3DXVECTOR3 up(0, 1, 0);
     D3DXMatrixLookAtLH(&m_mView, &m_vEye, &m_vLookAt, &up);
-    // Yaw and pitch of the look direction, so that turning continues from here.
-    const D3DXVECTOR3 vDirection = m_vLookAt - m_vEye;
+    AimAlong(m_vLookAt - m_vEye);
+    m_vVelocity = D3DXVECTOR3(0, 0, 0);
+}
+
+void CBaseCamera::AimAlong(const D3DXVECTOR3& vDirection)
+{
     m_fYaw = std::atan2(vDirection.x, vDirection.z);
     m_fPitch = -std::atan2(vDirection.y, std::sqrt(vDirection.x * vDirection.x + vDirection.z * vDirection.z));
-    m_vVelocity = D3DXVECTOR3(0, 0, 0);
 }
 
 void CBaseCamera::SetProjParams(FLOAT fFOV, FLOAT fAspect, FLOAT fNearPlane, FLOAT fFarPlane)
@@ -93,6 +101,20 @@ void CBaseCamera::SetScalers(FLOAT fRotationScaler, FLOAT fMoveScaler)
     m_fMoveScaler = fMoveScaler;
 }
 
+void CBaseCamera::SetOrbitCenter(const D3DXVECTOR3* pvCenter)
+{
+    if (pvCenter && m_bOrbit)
+    {
+        const D3DXVECTOR3 vTravel = *pvCenter - m_vOrbitCenter;
+        m_vEye += vTravel;
+        m_vDefaultEye += vTravel;
+        m_vDefaultLookAt += vTravel;
+    }
+    m_bOrbit = pvCenter != nullptr;
+    if (pvCenter)
+        m_vOrbitCenter = *pvCenter;
+}
+
 LRESULT CBaseCamera::HandleMessages(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg)
@@ -101,8 +123,10 @@ LRESULT CBaseCamera::HandleMessages(HWND, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_KEYUP:
     {
         const CameraKey key = KeyFromVirtualKey(wParam);
-        if (key != KeyCount)
-            m_bKeyDown[key] = uMsg == WM_KEYDOWN;
+        if (key == KeyCount)
+            break;
+        m_bKeyDown[key] = uMsg == WM_KEYDOWN;
+        m_bKeyPressed[key] |= uMsg == WM_KEYDOWN;
         break;
     }
     case WM_LBUTTONDOWN:
@@ -147,12 +171,12 @@ bool CBaseCamera::IsRotating() const
 D3DXVECTOR3 CBaseCamera::KeyboardDirection() const
 {
     D3DXVECTOR3 vDirection(0, 0, 0);
-    vDirection.x += m_bKeyDown[KeyStrafeRight] ? 1.0f : 0.0f;
-    vDirection.x -= m_bKeyDown[KeyStrafeLeft] ? 1.0f : 0.0f;
-    vDirection.y += m_bKeyDown[KeyMoveUp] ? 1.0f : 0.0f;
-    vDirection.y -= m_bKeyDown[KeyMoveDown] ? 1.0f : 0.0f;
-    vDirection.z += m_bKeyDown[KeyMoveForward] ? 1.0f : 0.0f;
-    vDirection.z -= m_bKeyDown[KeyMoveBackward] ? 1.0f : 0.0f;
+    vDirection.x += IsKeyActive(KeyStrafeRight) ? 1.0f : 0.0f;
+    vDirection.x -= IsKeyActive(KeyStrafeLeft) ? 1.0f : 0.0f;
+    vDirection.y += IsKeyActive(KeyMoveUp) ? 1.0f : 0.0f;
+    vDirection.y -= IsKeyActive(KeyMoveDown) ? 1.0f : 0.0f;
+    vDirection.z += IsKeyActive(KeyMoveForward) ? 1.0f : 0.0f;
+    vDirection.z -= IsKeyActive(KeyMoveBackward) ? 1.0f : 0.0f;
     return vDirection;
 }
 
@@ -192,8 +216,12 @@ void CBaseCamera::Reset()
 
 void CFirstPersonCamera::FrameMove(FLOAT fElapsedTime)
 {
-    if (m_bKeyDown[KeyReset])
+    if (IsKeyActive(KeyReset))
         Reset();
+    // In an orbit the view turns from the direction of the centre, wherever
+    // the centre has carried the eye.
+    if (m_bOrbit)
+        AimAlong(m_vOrbitCenter - m_vEye);
 
     const D3DXVECTOR2 vMouseDelta = TakeMouseDelta();
     if (IsRotating())
@@ -208,6 +236,15 @@ void CFirstPersonCamera::FrameMove(FLOAT fElapsedTime)
         vMove.y = 0.0f;
 
     const D3DXMATRIX rotation = CameraRotation(m_fYaw, m_fPitch);
+    if (m_bOrbit)
+        MoveAroundCenter(vMove, rotation);
+    else
+        MoveFreely(vMove, rotation);
+    std::fill(std::begin(m_bKeyPressed), std::end(m_bKeyPressed), false);
+}
+
+void CFirstPersonCamera::MoveFreely(const D3DXVECTOR3& vMove, const D3DXMATRIX& rotation)
+{
     D3DXVECTOR3 vWorldMove;
     D3DXVec3TransformCoord(&vWorldMove, &vMove, &rotation);
     if (!m_bEnableYAxisMovement)
@@ -216,10 +253,39 @@ void CFirstPersonCamera::FrameMove(FLOAT fElapsedTime)
     if (m_bClipToBoundary)
         ClipToBoundary(&m_vEye);
 
-    const D3DXVECTOR3 vLocalAhead(0, 0, 1), vLocalUp(0, 1, 0);
-    D3DXVECTOR3 vWorldAhead, vWorldUp;
+    const D3DXVECTOR3 vLocalAhead(0, 0, 1);
+    D3DXVECTOR3 vWorldAhead;
     D3DXVec3TransformCoord(&vWorldAhead, &vLocalAhead, &rotation);
-    D3DXVec3TransformCoord(&vWorldUp, &vLocalUp, &rotation);
     m_vLookAt = m_vEye + vWorldAhead;
+    UpdateView(rotation);
+}
+
+void CFirstPersonCamera::MoveAroundCenter(const D3DXVECTOR3& vMove, const D3DXMATRIX& rotation)
+{
+    // The turn puts the eye behind the centre along the new direction of view,
+    // at the distance it had; the sideways and vertical moves swing it on, and
+    // forward and back alone change the distance.
+    const D3DXVECTOR3 vToEye = m_vEye - m_vOrbitCenter;
+    const FLOAT fDistance = std::max(kMinOrbitDistance, D3DXVec3Length(&vToEye));
+    const D3DXVECTOR3 vLocalAhead(0, 0, 1), vLocalSwing(vMove.x, vMove.y, 0);
+    D3DXVECTOR3 vWorldAhead, vWorldSwing;
+    D3DXVec3TransformCoord(&vWorldAhead, &vLocalAhead, &rotation);
+    D3DXVec3TransformCoord(&vWorldSwing, &vLocalSwing, &rotation);
+    D3DXVECTOR3 vSwungToEye = vWorldSwing - vWorldAhead * fDistance;
+    D3DXVec3Normalize(&vSwungToEye, &vSwungToEye);
+    m_vEye = m_vOrbitCenter + vSwungToEye * std::max(kMinOrbitDistance, fDistance - vMove.z);
+    if (m_bClipToBoundary)
+        ClipToBoundary(&m_vEye);
+
+    m_vLookAt = m_vOrbitCenter;
+    AimAlong(m_vLookAt - m_vEye);
+    UpdateView(CameraRotation(m_fYaw, m_fPitch));
+}
+
+void CFirstPersonCamera::UpdateView(const D3DXMATRIX& rotation)
+{
+    const D3DXVECTOR3 vLocalUp(0, 1, 0);
+    D3DXVECTOR3 vWorldUp;
+    D3DXVec3TransformCoord(&vWorldUp, &vLocalUp, &rotation);
     D3DXMatrixLookAtLH(&m_mView, &m_vEye, &m_vLookAt, &vWorldUp);
 }

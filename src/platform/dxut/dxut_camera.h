@@ -4,6 +4,11 @@
 //
 // Keys: Up and Down move forward and back, Left and Right sideways, Page Up and
 // Page Down up and down; Home returns to the position of the last SetViewParams.
+// A key pressed and released between two frames still counts in the next one.
+//
+// With an orbit centre the camera keeps looking at that point and travels with
+// it: forward and back move the eye toward and away from it, the other keys and
+// the rotate buttons swing the eye around it.
 #pragma once
 
 #include "platform/d3dx9/d3dx9_math.h"
@@ -31,6 +36,9 @@ public:
     void SetEnableYAxisMovement(bool bEnableYAxisMovement) { m_bEnableYAxisMovement = bEnableYAxisMovement; }
     // Radians per pixel of mouse movement, and units per second at full speed.
     void SetScalers(FLOAT fRotationScaler, FLOAT fMoveScaler);
+    // The point to orbit, or null for free flight. Moving the centre of an
+    // orbit carries the eye and the Home position along with it.
+    void SetOrbitCenter(const D3DXVECTOR3* pvCenter);
 
     const D3DXMATRIX* GetViewMatrix() const { return &m_mView; }
     const D3DXMATRIX* GetProjMatrix() const { return &m_mProj; }
@@ -51,7 +59,9 @@ protected:
 
     // The camera key of a virtual-key code; KeyCount for keys the camera ignores.
     static CameraKey KeyFromVirtualKey(WPARAM wVirtualKey);
-    // The direction the held keys ask for, each axis -1, 0 or 1, in camera space.
+    // Held now, or pressed at some time since the last frame.
+    bool IsKeyActive(CameraKey key) const { return m_bKeyDown[key] || m_bKeyPressed[key]; }
+    // The direction the active keys ask for, each axis -1, 0 or 1, in camera space.
     D3DXVECTOR3 KeyboardDirection() const;
     // Eases the velocity toward the held keys' direction at full speed.
     void UpdateVelocity(FLOAT fElapsedTime);
@@ -60,6 +70,8 @@ protected:
     bool IsRotating() const;
     void ClipToBoundary(D3DXVECTOR3* pV) const;
     void Reset();
+    // Yaw and pitch of a direction of view, so that turning continues from it.
+    void AimAlong(const D3DXVECTOR3& vDirection);
 
     D3DXMATRIX m_mView;
     D3DXMATRIX m_mProj;
@@ -72,6 +84,9 @@ protected:
     D3DXVECTOR3 m_vVelocity;
 
     bool m_bKeyDown[KeyCount];
+    // Set by a key-down, cleared once a frame has moved: a tap shorter than a
+    // frame is not lost.
+    bool m_bKeyPressed[KeyCount];
     bool m_bLeftDown, m_bMiddleDown, m_bRightDown;
     bool m_bRotateLeft, m_bRotateMiddle, m_bRotateRight, m_bRotateWithoutButton;
     bool m_bHaveMousePosition;
@@ -84,6 +99,8 @@ protected:
     bool m_bClipToBoundary;
     D3DXVECTOR3 m_vMinBoundary;
     D3DXVECTOR3 m_vMaxBoundary;
+    bool m_bOrbit;
+    D3DXVECTOR3 m_vOrbitCenter;
 };
 
 class CFirstPersonCamera : public CBaseCamera
@@ -92,4 +109,12 @@ public:
     // Turns by the mouse drag of the frame, moves by the held keys in the
     // direction the camera faces, keeps the eye in its box and rebuilds the view.
     void FrameMove(FLOAT fElapsedTime) override;
+
+private:
+    // The frame's move, in camera space, through the world in free flight.
+    void MoveFreely(const D3DXVECTOR3& vMove, const D3DXMATRIX& rotation);
+    // The frame's move, in camera space, around the orbit centre.
+    void MoveAroundCenter(const D3DXVECTOR3& vMove, const D3DXMATRIX& rotation);
+    // The view matrix from the eye, the look-at point and the turn.
+    void UpdateView(const D3DXMATRIX& rotation);
 };

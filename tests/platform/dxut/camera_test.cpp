@@ -97,6 +97,107 @@ TEST_F(Camera, ArrowKeysMoveTheEyeAndHomeResetsIt)
     EXPECT_NEAR(m_Camera.GetEyePt()->z, -900.0f, 1e-3f);
 }
 
+// A key pressed and released between two frames acts in the next frame, as a
+// key held through it would: taps are not lost at low frame rates.
+TEST_F(Camera, ATapBetweenFramesCounts)
+{
+    Send(WM_KEYDOWN, VK_UP);
+    Send(WM_KEYUP, VK_UP);
+    m_Camera.FrameMove(1.0f / 60.0f);
+    const D3DXVECTOR3 moved = *m_Camera.GetEyePt();
+    EXPECT_NE(moved.x, 910.0f) << "a tap of Up moves the eye";
+
+    Run(1.0f);
+    Send(WM_KEYDOWN, VK_HOME);
+    Send(WM_KEYUP, VK_HOME);
+    m_Camera.FrameMove(1.0f / 60.0f);
+    EXPECT_EQ(m_Camera.GetEyePt()->x, 910.0f) << "a tap of Home resets the eye";
+    EXPECT_EQ(m_Camera.GetEyePt()->z, -900.0f);
+
+    // The tap is forgotten once a frame has used it.
+    Run(1.0f);
+    EXPECT_EQ(m_Camera.GetEyePt()->x, 910.0f);
+}
+
+// An orbit: the camera keeps its centre in the middle of the view, and the
+// centre carries the eye with it.
+class OrbitCamera : public Camera
+{
+protected:
+    void SetUp() override
+    {
+        Camera::SetUp();
+        const D3DXVECTOR3 eye(0, 0, -300), at(0, 0, 0);
+        m_Camera.SetViewParams(&eye, &at);
+        m_Camera.SetOrbitCenter(&m_vCenter);
+    }
+
+    // Where the centre lies in view space: on the axis of view at the distance.
+    void ExpectCenterAhead(float fDistance, float fTolerance)
+    {
+        const D3DXVECTOR3 center = ViewOf(m_vCenter);
+        EXPECT_NEAR(center.x, 0.0f, 1e-2f);
+        EXPECT_NEAR(center.y, 0.0f, 1e-2f);
+        EXPECT_NEAR(center.z, fDistance, fTolerance);
+    }
+
+    D3DXVECTOR3 m_vCenter = D3DXVECTOR3(0, 0, 0);
+};
+
+TEST_F(OrbitCamera, TheCenterCarriesTheEyeAndHome)
+{
+    m_vCenter = D3DXVECTOR3(100, 50, 20);
+    m_Camera.SetOrbitCenter(&m_vCenter);
+    m_Camera.FrameMove(1.0f / 60.0f);
+    EXPECT_NEAR(m_Camera.GetEyePt()->x, 100.0f, 1e-3f);
+    EXPECT_NEAR(m_Camera.GetEyePt()->z, -280.0f, 1e-3f);
+    ExpectCenterAhead(300.0f, 1e-2f);
+
+    Send(WM_KEYDOWN, VK_UP);
+    Run(0.2f);
+    Send(WM_KEYUP, VK_UP);
+    Run(0.5f);
+    Send(WM_KEYDOWN, VK_HOME);
+    Send(WM_KEYUP, VK_HOME);
+    m_Camera.FrameMove(1.0f / 60.0f);
+    ExpectCenterAhead(300.0f, 1e-2f);
+}
+
+TEST_F(OrbitCamera, SidewaysAndUpKeysAndTheDragSwingAroundTheCenter)
+{
+    for (UINT nKey : {VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT})
+    {
+        const D3DXMATRIX before = *m_Camera.GetViewMatrix();
+        Send(WM_KEYDOWN, nKey);
+        Run(0.1f);
+        Send(WM_KEYUP, nKey);
+        Run(0.5f);
+        SCOPED_TRACE(nKey);
+        EXPECT_GT(std::abs(m_Camera.GetViewMatrix()->_31 - before._31) +
+                      std::abs(m_Camera.GetViewMatrix()->_32 - before._32),
+                  0.05f)
+            << "the view turns";
+        ExpectCenterAhead(300.0f, 0.5f);
+    }
+    const D3DXMATRIX before = *m_Camera.GetViewMatrix();
+    Drag(WM_RBUTTONDOWN, WM_RBUTTONUP, 50);
+    EXPECT_GT(std::abs(m_Camera.GetViewMatrix()->_11 - before._11), 0.1f);
+    ExpectCenterAhead(300.0f, 0.5f);
+}
+
+TEST_F(OrbitCamera, ForwardClosesInWithoutPassingTheCenter)
+{
+    Send(WM_KEYDOWN, VK_UP);
+    Run(0.1f);
+    const D3DXVECTOR3 closer = ViewOf(m_vCenter);
+    EXPECT_LT(closer.z, 290.0f);
+    ExpectCenterAhead(closer.z, 1e-3f);
+    Run(2.0f);
+    const D3DXVECTOR3 nearest = ViewOf(m_vCenter);
+    EXPECT_GE(nearest.z, 0.99f) << "the eye stops short of the centre";
+    EXPECT_NEAR(nearest.x, 0.0f, 1e-3f);
+}
+
 TEST_F(Camera, TheBoxHoldsTheEye)
 {
     Send(WM_KEYDOWN, VK_DOWN);

@@ -1,0 +1,126 @@
+// Following the flock (F) end to end: after hundreds of frames of the flock's
+// wandering the root group is still in the middle of the picture, whatever the
+// camera mode, a resize or the user's keys and drags did in between; Up closes
+// in on it, Left and a right drag swing the view around it, and F again puts
+// the eye back at the mode's start.
+#include "app_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Vector = std::array<float, 3>;
+
+constexpr int kFrames = 600;
+constexpr Vector kAngledStart = {910.0f, 900.0f, -900.0f};
+// Of the half-width and half-height of the view. The camera aims at the root
+// before the frame's step moves it on, by under a unit at the flock's speed.
+constexpr float kCentredWithin = 0.01f;
+
+// A drag across the 3D view: 100 pixels right and 50 down, a turn of one
+// radian and half a radian.
+constexpr const char* kRightDrag = "100=rdown:300:400,104=move:400:450,105=rup:400:450";
+
+struct FollowCase
+{
+    const char* szName;
+    std::string input;
+    bool bFollowing = true;
+    bool bCentred = true;                  // the root in the middle of the picture at the end
+    bool bCloser = false;                  // nearer to the root than plain following leaves the eye
+    bool bSwung = false;                   // looking along another direction than plain following
+    bool bTopDown = false;                 // looking straight down
+    std::optional<Vector> eye = std::nullopt;  // exactly where the eye ended
+};
+
+void PrintTo(const FollowCase& followCase, std::ostream* pStream)
+{
+    *pStream << followCase.szName;
+}
+
+// In a small window: where the root lies in the picture does not depend on its
+// size, and the hundreds of frames are drawn in half the time.
+AppRun RunFollowing(const std::string& input)
+{
+    return RunVeloran(
+        {.settings = SettingsFor(50), .arguments = FixedFrames(kFrames) + " -width:320 -height:240 -input:" + input});
+}
+
+// The same flock followed with nothing else done: the flock is the same in every
+// run, since the camera draws on no random numbers.
+const AppRun& PlainFollowing()
+{
+    static const AppRun s_Run = RunFollowing("2=F");
+    return s_Run;
+}
+
+float Angle(const Vector& a, const Vector& b)
+{
+    const float fDot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    return std::acos(std::fmin(1.0f, fDot));
+}
+
+class FollowFlock : public testing::TestWithParam<FollowCase>
+{
+};
+
+TEST_P(FollowFlock, KeepsTheRootInTheMiddle)
+{
+    const FollowCase& followCase = GetParam();
+    const AppRun run = RunFollowing(followCase.input);
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Int("g_bFollowFlock"), followCase.bFollowing);
+
+    const Vector vRootInView = run.Vector("rootInView");
+    if (followCase.bCentred)
+    {
+        EXPECT_NEAR(vRootInView[0], 0.0f, kCentredWithin);
+        EXPECT_NEAR(vRootInView[1], 0.0f, kCentredWithin);
+        EXPECT_GT(vRootInView[2], 0.0f) << "the root is in front of the eye";
+    }
+    const AppRun& plain = PlainFollowing();
+    const float fDistance = Distance(run.Vector("eye"), run.Vector("rootPosition"));
+    const float fPlainDistance = Distance(plain.Vector("eye"), plain.Vector("rootPosition"));
+    if (followCase.bCloser)
+    {
+        EXPECT_LT(fDistance, fPlainDistance - 50.0f);
+    }
+    if (followCase.bSwung)
+    {
+        EXPECT_GT(Angle(run.Vector("viewDirection"), plain.Vector("viewDirection")), 0.3f);
+    }
+    if (followCase.bTopDown)
+    {
+        EXPECT_LT(run.Vector("viewDirection")[1], -0.99f);
+    }
+    if (followCase.eye)
+    {
+        EXPECT_EQ(run.Vector("eye"), *followCase.eye);
+    }
+}
+
+const FollowCase kFollowCases[] = {
+    {.szName = "Angled", .input = "2=F"},
+    {.szName = "TopDown", .input = "2=C,3=F", .bTopDown = true},
+    {.szName = "ModeSwitchedWhileFollowing", .input = "2=F,100=C", .bTopDown = true},
+    {.szName = "ResizedWhileFollowing", .input = "2=F,100=resize:800:600"},
+    {.szName = "UpClosesIn", .input = "2=F,5=down:UP,20=up:UP", .bCloser = true},
+    {.szName = "LeftSwingsAround", .input = "2=F,5=down:LEFT,60=up:LEFT", .bSwung = true},
+    {.szName = "RightDragSwingsAround", .input = std::string("2=F,") + kRightDrag, .bSwung = true},
+    {.szName = "FAgainReturnsToTheStart",
+     .input = "2=F,100=F",
+     .bFollowing = false,
+     .bCentred = false,
+     .eye = kAngledStart},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FollowFlock, testing::ValuesIn(kFollowCases),
+                         [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.szName); });
+
+}  // namespace
