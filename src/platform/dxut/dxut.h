@@ -104,6 +104,12 @@ void DXUTPause(bool bPauseTime, bool bPauseRendering);
 HWND DXUTGetHWND();
 const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc();
 bool DXUTIsTimePaused();
+// The frame's elapsed time as if time were not paused: the constant frame time
+// under -constantframetime, the measured time otherwise. For what moves on
+// while the time of the scene stands still.
+float DXUTGetRealElapsedTime();
+// Whether the key of the virtual-key code is held now.
+bool DXUTIsKeyDown(BYTE vKey);
 // One line each, valid until the next call: frames per second (with bShowFPS),
 // back-buffer size and formats; the device type, vertex processing and device.
 LPCWSTR DXUTGetFrameStats(bool bShowFPS = false);

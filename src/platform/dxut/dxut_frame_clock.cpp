@@ -32,13 +32,12 @@ void DXUTAdvanceFrameClock()
         clock.nIntervalStart = nNow;
     }
     const float fConstant = state.options.fConstantFrameTime;
-    if (state.bTimePaused)
-        clock.fElapsedTime = 0.0f;
-    else if (fConstant > 0.0f)
-        clock.fElapsedTime = fConstant;
+    if (fConstant > 0.0f)
+        clock.fRealElapsedTime = fConstant;
     else
-        clock.fElapsedTime = static_cast<float>(static_cast<double>(nNow - clock.nLastCounter) /
-                                                static_cast<double>(SDL_GetPerformanceFrequency()));
+        clock.fRealElapsedTime = static_cast<float>(static_cast<double>(nNow - clock.nLastCounter) /
+                                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    clock.fElapsedTime = state.bTimePaused ? 0.0f : clock.fRealElapsedTime;
     clock.nLastCounter = nNow;
     clock.fTime += clock.fElapsedTime;
 
@@ -57,4 +56,9 @@ void DXUTPause(bool bPauseTime, bool bPauseRendering)
 bool DXUTIsTimePaused()
 {
     return GetDXUTState().bTimePaused;
+}
+
+float DXUTGetRealElapsedTime()
+{
+    return GetDXUTState().clock.fRealElapsedTime;
 }

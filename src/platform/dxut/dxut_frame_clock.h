@@ -5,5 +5,6 @@
 // Called once per frame before the frame callbacks. With -constantframetime
 // every frame reports that time and the figure is its inverse, so a run's
 // pictures repeat; otherwise the time is measured and the figure counted over
-// intervals of a second. Paused time reports 0 and stands still.
+// intervals of a second. Paused time reports 0 and stands still, while the
+// real elapsed time goes on.
 void DXUTAdvanceFrameClock();

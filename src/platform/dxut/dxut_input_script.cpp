@@ -112,7 +112,8 @@ const KeyName kKeyNames[] = {
     {"F6", VK_F6},         {"F7", VK_F7},     {"F8", VK_F8},       {"F9", VK_F9},       {"F10", VK_F10},
     {"F11", VK_F11},       {"F12", VK_F12},   {"ESC", VK_ESCAPE},  {"PAUSE", VK_PAUSE}, {"SPACE", VK_SPACE},
     {"RETURN", VK_RETURN}, {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"UP", VK_UP},       {"DOWN", VK_DOWN},
-    {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT}, {"HOME", VK_HOME},   {"END", VK_END},
+    {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT}, {"HOME", VK_HOME},   {"END", VK_END},     {"PERIOD", VK_OEM_PERIOD},
+    {"SHIFT", VK_SHIFT},
 };
 
 }  // namespace

@@ -41,5 +41,5 @@ bool DXUTParseInputScript(const std::string& script, std::vector<DXUTScriptedEve
 
 // The virtual-key code of a key name of the script (a letter or digit, F1 to
 // F12, ESC, PAUSE, SPACE, LEFT, RIGHT, UP, DOWN, PRIOR, NEXT, HOME, END,
-// RETURN), in any letter case; 0 for an unknown name.
+// RETURN, PERIOD, SHIFT), in any letter case; 0 for an unknown name.
 UINT DXUTVirtualKeyFromName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "platform/dxut/dxut_messages.h"
 
+#include "platform/dxut/dxut.h"
 #include "platform/dxut/dxut_device.h"
 #include "platform/dxut/dxut_hot_keys.h"
 #include "platform/dxut/dxut_state.h"
@@ -71,6 +72,11 @@ void DXUTDispatchMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     DXUTHandleDefaultHotKey(uMsg, wParam, lParam);
     if (uMsg == WM_CLOSE)
         PostQuitMessage(0);
+}
+
+bool DXUTIsKeyDown(BYTE vKey)
+{
+    return GetDXUTState().input.abKeyDown[vKey];
 }
 
 void DXUTSendKey(UINT nVirtualKey, bool bDown)

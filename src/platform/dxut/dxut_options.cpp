@@ -19,7 +19,7 @@ const char kHelpText[] =
     "                          KEY, ALT+KEY, down:KEY, up:KEY, click:X:Y, rclick:X:Y, ldown:X:Y,\n"
     "                          lup:X:Y, rdown:X:Y, rup:X:Y, move:X:Y, wheel:X:Y:NOTCHES, resize:W:H;\n"
     "                          KEY: a letter or digit, F1-F12, ESC, PAUSE, SPACE, LEFT, RIGHT, UP,\n"
-    "                          DOWN, PRIOR, NEXT, HOME, END, RETURN\n"
+    "                          DOWN, PRIOR, NEXT, HOME, END, RETURN, PERIOD, SHIFT\n"
     "  -noerrormsgboxes        errors go to stderr only\n"
     "  -help                   print this text\n";
 

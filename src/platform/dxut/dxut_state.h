@@ -52,6 +52,7 @@ struct DXUTFrameClock
 {
     double fTime = 0.0;
     float fElapsedTime = 0.0f;
+    float fRealElapsedTime = 0.0f;  // the elapsed time, paused or not
     Uint64 nLastCounter = 0;
     bool bStarted = false;
     // Frames counted since the start of the current one-second interval.

@@ -46,3 +46,4 @@ constexpr UINT VK_F9 = 0x78;
 constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_F12 = 0x7B;
+constexpr UINT VK_OEM_PERIOD = 0xBE;  // the '.' key of the main keyboard

@@ -47,6 +47,8 @@ TEST(DXUTInputScriptTest, ParsesEveryEventKind)
         {"3=PRIOR", Key(3, Kind::KeyPress, VK_PRIOR)},
         {"3=NEXT", Key(3, Kind::KeyPress, VK_NEXT)},
         {"3=HOME", Key(3, Kind::KeyPress, VK_HOME)},
+        {"3=period", Key(3, Kind::KeyPress, VK_OEM_PERIOD)},
+        {"3=down:SHIFT", Key(3, Kind::KeyDown, VK_SHIFT)},
         {"3=LEFT", Key(3, Kind::KeyPress, VK_LEFT)},
         {"3=DOWN", Key(3, Kind::KeyPress, VK_DOWN)},
         {"4=ALT+RETURN", Key(4, Kind::KeyPress, VK_RETURN, true)},

@@ -30,6 +30,7 @@ TEST(KeyTranslationTest, ScancodesGiveTheirVirtualKeys)
         {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
         {SDL_SCANCODE_HOME, VK_HOME},
         {SDL_SCANCODE_END, VK_END},
+        {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
         {SDL_SCANCODE_LEFT, VK_LEFT},
         {SDL_SCANCODE_RIGHT, VK_RIGHT},
         {SDL_SCANCODE_UP, VK_UP},
