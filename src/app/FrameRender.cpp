@@ -1,5 +1,6 @@
 #include "app/FrameRender.h"
 
+#include "app/CameraControl.h"
 #include "app/DeviceCallbacks.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
@@ -62,6 +63,9 @@ void DrawText()
     text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * g_nNumAgents;
     text.nDrawCalls = g_nDrawCalls;
     text.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
+    text.fFlySpeed = FlySpeed();
+    text.bFollowFlock = g_bFollowFlock;
+    text.bPaused = DXUTIsTimePaused();
     RenderText(g_pFont, g_pTextSprite, text);
 }
 

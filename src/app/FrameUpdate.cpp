@@ -1,6 +1,8 @@
 #include "app/FrameUpdate.h"
 
+#include "app/CameraControl.h"
 #include "app/Panel.h"
+#include "app/SingleStep.h"
 #include "app/Startup.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
@@ -90,7 +92,7 @@ void FreeInstanceArrays()
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
-    g_Camera.FrameMove(fElapsedTime);
+    MoveCamera(DXUTGetRealElapsedTime());
 
     if (g_bRebuildInstanceData)
     {
@@ -103,17 +105,18 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     if (!g_pFlockStepper)
         return;
     static FlockEntityList s_RootSiblings;
-    const bool bStep = !DXUTIsTimePaused();
+    float fStepTime = 0.0f;
+    const bool bStep = TakeFlockStep(fElapsedTime, &fStepTime);
     // Where it can, the step fills every agent's record as soon as the agent has
     // moved, on the worker that moved it and while its data is in that worker's
     // caches; a paused frame, or a flock the stepper cannot visit, fills after.
     if (bStep && g_pFlockStepper->VisitsAgents())
     {
-        g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings, FillInstances);
+        g_pFlockStepper->Step(fStepTime, &s_RootSiblings, FillInstances);
         return;
     }
     if (bStep)
-        g_pFlockStepper->Step(fElapsedTime, &s_RootSiblings);
+        g_pFlockStepper->Step(fStepTime, &s_RootSiblings);
     g_pWorkerPool->ForEachRange(g_Agents.size(), kAgentsPerFillPiece, FillInstances);
 }
 
@@ -128,7 +131,7 @@ LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, boo
     }
     *pbNoFurtherProcessing = g_HUD.MsgProc(hWnd, uMsg, wParam, lParam);
     if (!*pbNoFurtherProcessing)
-        g_Camera.HandleMessages(hWnd, uMsg, wParam, lParam);
+        HandleCameraMessage(hWnd, uMsg, wParam, lParam);
     return 0;
 }
 
@@ -140,6 +143,8 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
     {
     case VK_F1: g_bShowHelp = !g_bShowHelp; break;
     case VK_F4: g_bShowStats = !g_bShowStats; break;
+    case 'F': ToggleFollowFlock(); break;
+    case VK_OEM_PERIOD: RequestSingleStep(); break;
     default: break;
     }
 }

@@ -2,9 +2,28 @@
 
 #include "platform/dxut/dxut_text_helper.h"
 
+#include <cmath>
+
 namespace {
 constexpr int kLineHeight = 15;
+
+// Below the statistics, one line clear of where "Press F1 for help" goes, so
+// that F1 moves neither.
+void DrawCameraLines(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
+{
+    pTxtHelper->SetInsertionPos(2, 20 + kLineHeight * 5);
+    pTxtHelper->SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
+    pTxtHelper->DrawFormattedTextLine(text.bFollowFlock ? L"Camera: follows the flock (F), fly speed %d"
+                                                        : L"Camera: free (F follows the flock), fly speed %d",
+                                      static_cast<int>(std::lround(text.fFlySpeed)));
+    if (text.bPaused)
+    {
+        pTxtHelper->SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 0.0f, 1.0f));
+        pTxtHelper->DrawTextLine(L"Paused (PAUSE runs on, period steps one frame)");
+    }
 }
+
+}  // namespace
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
 {
@@ -40,5 +59,6 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
         txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
         txtHelper.DrawTextLine(L"Press F1 for help");
     }
+    DrawCameraLines(&txtHelper, text);
     txtHelper.End();
 }

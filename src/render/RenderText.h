@@ -14,6 +14,9 @@ struct ScreenText
     long long nPolys = 0;
     int nDrawCalls = 0;
     int nBackBufferHeight = 0;
+    float fFlySpeed = 0.0f;  // units per second
+    bool bFollowFlock = false;
+    bool bPaused = false;
 };
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);

@@ -31,10 +31,10 @@ struct FollowCase
     const char* szName;
     std::string input;
     bool bFollowing = true;
-    bool bCentred = true;                  // the root in the middle of the picture at the end
-    bool bCloser = false;                  // nearer to the root than plain following leaves the eye
-    bool bSwung = false;                   // looking along another direction than plain following
-    bool bTopDown = false;                 // looking straight down
+    bool bCentred = true;                      // the root in the middle of the picture at the end
+    bool bCloser = false;                      // nearer to the root than plain following leaves the eye
+    bool bSwung = false;                       // looking along another direction than plain following
+    bool bTopDown = false;                     // looking straight down
     std::optional<Vector> eye = std::nullopt;  // exactly where the eye ended
 };
 

@@ -3,7 +3,7 @@
 // ratio. The angled view turns with the right button only and the top-down view
 // not at all; the eye stays in its box of half-size 975; a device reset (a
 // resize) sets the projection for the new back buffer and puts the eye back at
-// the mode's start.
+// the mode's start, and so does a tap of Home shorter than a frame.
 #include "app_runner.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +129,16 @@ const CameraCase kCameraCases[] = {
      .input = HoldFromFrame3("DOWN", false),
      .nFrames = 160,
      .edge = {{1, kBoxHalfSize}}},
+    // A scripted key press goes down and up before the frame that sees it, as
+    // a quick tap does between two frames at a low frame rate.
+    {.szName = "HomeTappedBetweenFramesResetsTheAngledEye",
+     .input = "2=down:UP,10=up:UP,12=HOME",
+     .nFrames = 20,
+     .eye = kAngledStart},
+    {.szName = "HomeTappedBetweenFramesResetsTheTopDownEye",
+     .input = "2=C,3=down:RIGHT,10=up:RIGHT,12=HOME",
+     .nFrames = 20,
+     .eye = kTopDownStart},
     {.szName = "ResizeSetsTheAspectAndResetsTheAngledEye",
      .input = "2=down:UP,10=up:UP,12=resize:1000:500",
      .nFrames = 20,

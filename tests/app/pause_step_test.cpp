@@ -52,7 +52,8 @@ TEST_P(PauseStep, MovesTheFlockOnlyByItsSteps)
     const AppRun plain = RunFrames(pauseCase.nFlockFrames, "");
     EXPECT_EQ(run.Vector("rootPosition"), plain.Vector("rootPosition"));
     ASSERT_TRUE(run.Has("crtRandState") && plain.Has("crtRandState"));
-    EXPECT_EQ(run.globals.at("crtRandState"), plain.globals.at("crtRandState")) << "the steps drew the same random numbers";
+    EXPECT_EQ(run.globals.at("crtRandState"), plain.globals.at("crtRandState"))
+        << "the steps drew the same random numbers";
     if (pauseCase.bCameraFlown)
     {
         EXPECT_GT(Distance(run.Vector("eye"), kAngledStart), 300.0f) << "the camera flies while paused";

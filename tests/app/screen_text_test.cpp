@@ -36,6 +36,9 @@ const std::wstring kAgentCount = L"# of Agents: " + std::to_wstring(kAgents);
 const std::wstring kPolysAndDrawCalls = L"Polys: " + std::to_wstring(kAgents * kAgentMeshFaces) + L" Draw Calls: 2";
 const std::wstring kHelp[] = {L"Hide help: F1.  PAUSE pauses.", L"Arrow Keys Move Camera", L"RMB Rotates Camera.",
                               L"Quit: ESC"};
+const std::wstring kCameraFree = L"Camera: free (F follows the flock), fly speed ";
+const std::wstring kCameraFollowing = L"Camera: follows the flock (F), fly speed ";
+const std::wstring kPaused = L"Paused (PAUSE runs on, period steps one frame)";
 
 // A place where the program draws a line, and what the frame must show there:
 // nothing in that colour when the text is empty.
@@ -51,9 +54,22 @@ struct ScreenLine
 // and the bottom left corners (15 pixels a line), with what each shows. The
 // program draws the four help lines as one string with line breaks; the font
 // moves down a line height at each break, so each line is expected alone at
-// its own place.
-std::vector<ScreenLine> LinesShown(bool bStats, bool bHelp)
+// its own place. The camera's line and the pause's come after the place of
+// "Press F1 for help", whether that shows or not.
+struct TextCase
 {
+    const char* szName;
+    const char* szInput;
+    bool bStats;
+    bool bHelp;
+    std::wstring camera;  // the camera's line
+    bool bPaused = false;
+};
+
+std::vector<ScreenLine> LinesShown(const TextCase& textCase)
+{
+    const bool bStats = textCase.bStats;
+    const bool bHelp = textCase.bHelp;
     const bool bHelpShown = bStats && bHelp;
     const auto when = [](bool bShown, const std::wstring& text) { return bShown ? text : std::wstring(); };
     const int nHelpTop = kScreenHeight - 15 * 5;
@@ -63,6 +79,8 @@ std::vector<ScreenLine> LinesShown(bool bStats, bool bHelp)
         {2, 50, kRed, when(bStats, kAgentCount)},
         {2, 65, kWhite, when(bStats, kPolysAndDrawCalls)},
         {2, 80, kWhite, when(bStats && !bHelp, L"Press F1 for help")},
+        {2, 95, kWhite, when(bStats, textCase.camera)},
+        {2, 110, kYellow, when(bStats && textCase.bPaused, kPaused)},
         {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:")},
         {250, nHelpTop, kOrange, when(bHelpShown, kHelp[0])},
         {250, nHelpTop + 15, kOrange, when(bHelpShown, kHelp[1])},
@@ -144,14 +162,6 @@ LineComparison CompareLine(const Picture& screen, const Picture& reference, cons
     return comparison;
 }
 
-struct TextCase
-{
-    const char* szName;
-    const char* szInput;
-    bool bStats;
-    bool bHelp;
-};
-
 void PrintTo(const TextCase& textCase, std::ostream* pStream)
 {
     *pStream << textCase.szName;
@@ -174,7 +184,7 @@ TEST_P(TextByWords, LinesReadAsExpected)
     ASSERT_EQ(run.picture.nWidth, kScreenWidth) << "no screenshot of the default size";
     ASSERT_EQ(run.picture.nHeight, kScreenHeight);
 
-    for (const ScreenLine& line : LinesShown(textCase.bStats, textCase.bHelp))
+    for (const ScreenLine& line : LinesShown(textCase))
     {
         const Picture reference = DrawLine(line.nX, line.nY, line.colour, line.text.c_str());
         const LineComparison comparison = CompareLine(run.picture, reference, line);
@@ -190,9 +200,12 @@ TEST_P(TextByWords, LinesReadAsExpected)
 }
 
 const TextCase kTextCases[] = {
-    {"AtStart", "", true, true},
-    {"HelpHiddenByF1", "2=F1", true, false},
-    {"StatsHiddenByF4", "2=F4", false, true},
+    {"AtStart", "", true, true, kCameraFree + L"1170"},
+    {"HelpHiddenByF1", "2=F1", true, false, kCameraFree + L"1170"},
+    {"StatsHiddenByF4", "2=F4", false, true, kCameraFree + L"1170"},
+    {"FollowingAtHalfTheSpeed", "2=C,3=F,4=wheel:300:400:-1", true, true, kCameraFollowing + L"585"},
+    {"ShiftHeld", "2=down:SHIFT", true, true, kCameraFree + L"117"},
+    {"Paused", "2=PAUSE", true, true, kCameraFree + L"1170", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, TextByWords, testing::ValuesIn(kTextCases),

@@ -1,6 +1,11 @@
 #include "probe_report.h"
 
+#include "app/CameraControl.h"
+#include "flock/FlockAgent.h"
+#include "flock/FlockBuild.h"
 #include "render/CameraSetup.h"
+
+#include <cmath>
 
 void ReportCamera()
 {
@@ -12,4 +17,27 @@ void ReportCamera()
     // that over the aspect ratio, so their quotient is the aspect ratio.
     const D3DXMATRIX& mProj = *g_Camera.GetProjMatrix();
     Report("projAspect", mProj._22 / mProj._11);
+    Report("g_bFollowFlock", g_bFollowFlock);
+    Report("g_nFlySpeedStep", g_nFlySpeedStep);
+    Report("flySpeed", FlySpeed());
+    if (!g_pFlockRoot)
+        return;
+    // Where the root group and the agents are in the picture: normalised device
+    // coordinates, x and y from -1 to 1 across the view, z from 0 to 1 in depth.
+    D3DXMATRIX mViewProj;
+    D3DXMatrixMultiply(&mViewProj, &mView, &mProj);
+    const auto InView = [&](const Vector3& vPosition) {
+        const D3DXVECTOR3 vWorld = vPosition;
+        D3DXVECTOR3 vDevice;
+        D3DXVec3TransformCoord(&vDevice, &vWorld, &mViewProj);
+        return vDevice;
+    };
+    Report("rootInView", InView(g_pFlockRoot->m_vPosition));
+    int nAgentsInView = 0;
+    for (const FlockAgent* pAgent : g_Agents)
+    {
+        const D3DXVECTOR3 v = InView(pAgent->m_vPosition);
+        nAgentsInView += std::abs(v.x) <= 1.0f && std::abs(v.y) <= 1.0f && v.z >= 0.0f && v.z <= 1.0f;
+    }
+    Report("agentsInView", nAgentsInView);
 }

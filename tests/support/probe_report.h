@@ -20,6 +20,7 @@ void Report(const char* szKey, const char* szValue);
 // (slider.ID, static.ID, checkbox.ID), and the tunables the sliders set.
 void ReportPanel();
 
-// What the camera shows beyond its eye: the direction it looks in and the
-// aspect ratio of its projection.
+// What the camera shows beyond its eye: the direction it looks in, the aspect
+// ratio of its projection, its follow mode and fly speed, and where the root
+// group and the agents are in the picture.
 void ReportCamera();
