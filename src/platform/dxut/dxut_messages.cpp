@@ -132,8 +132,10 @@ void DXUTSendResize(UINT nWidth, UINT nHeight)
 {
     const DXUTState& state = GetDXUTState();
     DXUTDispatchMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(nWidth, nHeight));
-    if (state.pDevice && state.settings.pp.Windowed && nWidth > 0 && nHeight > 0)
-        DXUTResetDevice(nWidth, nHeight, true);
+    // In either mode: a full-screen window reaches the desktop's size when the
+    // window manager gets to it, after the mode change itself.
+    if (state.pDevice && nWidth > 0 && nHeight > 0)
+        DXUTResetDevice(nWidth, nHeight, state.settings.pp.Windowed != FALSE);
 }
 
 void DXUTSendClose()

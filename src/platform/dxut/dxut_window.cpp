@@ -103,6 +103,9 @@ void DXUTApplyWindowMode(bool bWindowed, UINT* pWidth, UINT* pHeight)
         SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     ApplyCursorSettings(bWindowed);
+    // The window system may not grant the size: without a window manager a
+    // full-screen request leaves the window as it was.
+    DXUTGetWindowSize(pWidth, pHeight);
 }
 
 bool DXUTPrepareWindowForDevice(D3DPRESENT_PARAMETERS* pp)
@@ -124,15 +127,6 @@ bool DXUTPrepareWindowForDevice(D3DPRESENT_PARAMETERS* pp)
     SDL_GL_MakeCurrent(state.pWindow, state.glContext);
     SDL_ShowWindow(state.pWindow);
     return true;
-}
-
-void DXUTGetWindowSize(UINT* pWidth, UINT* pHeight)
-{
-    int nWidth = 0;
-    int nHeight = 0;
-    SDL_GL_GetDrawableSize(GetDXUTState().pWindow, &nWidth, &nHeight);
-    *pWidth = static_cast<UINT>(nWidth);
-    *pHeight = static_cast<UINT>(nHeight);
 }
 
 void DXUTDestroyWindow()

@@ -8,11 +8,15 @@
 // OpenGL 3.3 core context and shows the window. False after a reported error.
 bool DXUTPrepareWindowForDevice(D3DPRESENT_PARAMETERS* pp);
 
-// Windowed: the window takes *pWidth x *pHeight. Full screen: the window
-// covers the desktop, whose size is written to *pWidth, *pHeight.
+// Windowed: the window asks for *pWidth x *pHeight. Full screen: the window
+// asks to cover the desktop. Either way the size the window then really has
+// is written to *pWidth, *pHeight.
 void DXUTApplyWindowMode(bool bWindowed, UINT* pWidth, UINT* pHeight);
 
-// The drawable size of the window, which the back buffer is presented to.
+// The size the window really has, which the back buffer is presented to. On
+// X11 it is asked of the X server: SDL records the size it asked for, and a
+// full-screen request that no window manager carries out leaves the window
+// smaller than that record.
 void DXUTGetWindowSize(UINT* pWidth, UINT* pHeight);
 
 void DXUTDestroyWindow();
