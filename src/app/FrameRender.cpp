@@ -4,6 +4,7 @@
 #include "app/DeviceCallbacks.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
+#include "app/Screenshot.h"
 #include "app/Startup.h"
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
@@ -66,6 +67,8 @@ void DrawText()
     text.fFlySpeed = FlySpeed();
     text.bFollowFlock = g_bFollowFlock;
     text.bPaused = DXUTIsTimePaused();
+    text.nBackBufferWidth = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Width);
+    text.szScreenshotMessage = ScreenshotMessage();
     RenderText(g_pFont, g_pTextSprite, text);
 }
 
@@ -91,6 +94,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float fElapsed
     {
         g_HUD.OnRender(fElapsedTime);
         DrawText();
+        TakeRequestedScreenshot(DXUTGetRealElapsedTime());
         pd3dDevice->EndScene();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/CameraControl.h"
 #include "app/Panel.h"
+#include "app/Screenshot.h"
 #include "app/SingleStep.h"
 #include "app/Startup.h"
 #include "flock/FlockAgent.h"
@@ -145,6 +146,7 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
     case VK_F4: g_bShowStats = !g_bShowStats; break;
     case 'F': ToggleFollowFlock(); break;
     case VK_OEM_PERIOD: RequestSingleStep(); break;
+    case VK_F12: RequestScreenshot(); break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace {
+
 constexpr int kLineHeight = 15;
 
 // Below the statistics, one line clear of where "Press F1 for help" goes, so
@@ -23,12 +24,26 @@ void DrawCameraLines(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
     }
 }
 
+// Room for the longest message, a file name of the time stamp's length.
+constexpr int kScreenshotMessageWidth = 420;
+
+void DrawScreenshotMessage(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
+{
+    if (!*text.szScreenshotMessage)
+        return;
+    const int nX = text.nBackBufferWidth - kScreenshotMessageWidth;
+    pTxtHelper->SetInsertionPos(nX > 2 ? nX : 2, text.nBackBufferHeight - kLineHeight - 5);
+    pTxtHelper->SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
+    pTxtHelper->DrawTextLine(text.szScreenshotMessage);
+}
+
 }  // namespace
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
 {
     CDXUTTextHelper txtHelper(pFont, pSprite, kLineHeight);
     txtHelper.Begin();
+    DrawScreenshotMessage(&txtHelper, text);
     txtHelper.SetInsertionPos(2, 20);
     txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 0.0f, 1.0f));
     if (!text.bShowStats)

@@ -17,6 +17,10 @@ struct ScreenText
     float fFlySpeed = 0.0f;  // units per second
     bool bFollowFlock = false;
     bool bPaused = false;
+    int nBackBufferWidth = 0;
+    // Where the last F12 picture went, shown in the bottom-right corner whether
+    // or not the statistics are; empty for none.
+    LPCWSTR szScreenshotMessage = L"";
 };
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);

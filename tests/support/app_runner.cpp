@@ -50,6 +50,11 @@ std::array<float, 3> AppRun::Vector(const std::string& key) const
 AppRun RunVeloran(const AppRunSetup& setup)
 {
     ScratchFolder folder;
+    return RunVeloranIn(folder, setup);
+}
+
+AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
+{
     if (setup.settings)
         folder.WriteFile("settings.ini", *setup.settings);
     else

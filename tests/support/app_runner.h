@@ -35,7 +35,12 @@ struct AppRun
     std::array<float, 3> Vector(const std::string& key) const;
 };
 
+class ScratchFolder;
+
 AppRun RunVeloran(const AppRunSetup& setup);
+// The same run in a folder that the caller keeps, so that the files the run
+// wrote there can be looked at.
+AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup);
 
 // A settings file for a flock of nAgents in the default groups of ten.
 std::string SettingsFor(int nAgents);

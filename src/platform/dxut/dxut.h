@@ -99,6 +99,9 @@ HRESULT DXUTToggleFullScreen();
 // Paused time stands still: frames report an elapsed time of 0. Paused
 // rendering skips the frame callbacks and the present.
 void DXUTPause(bool bPauseTime, bool bPauseRendering);
+// Writes the back buffer as the frame has drawn it so far to the file, as PNG.
+// E_FAIL, after a line on stderr naming the file, when it cannot be written.
+HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName);
 
 // ---- Queries
 HWND DXUTGetHWND();

@@ -30,6 +30,9 @@ void RenderFrame()
         return;
     if (callbacks.pFrameRender)
         callbacks.pFrameRender(state.pDevice, fTime, fElapsedTime, callbacks.pFrameRenderContext);
+    DXUTRecordFrame();
+    if (IsQuitRequested())
+        return;
     UINT nWidth = 0;
     UINT nHeight = 0;
     DXUTGetWindowSize(&nWidth, &nHeight);

@@ -14,6 +14,7 @@ const char kHelpText[] =
     "  -quitafterframe:N       end the loop after N frames, as if the window were closed\n"
     "  -constantframetime:S    report S seconds as every frame's elapsed time\n"
     "  -screenshot:PATH        when the loop ends, write the last presented frame to PATH as PNG\n"
+    "  -record:DIR             write every presented frame to DIR/frame-000001.png, frame-000002.png, ...\n"
     "  -forcevsversion:V       the device reports vertex shader version V.0 (1 to 3)\n"
     "  -input:F=EVENT[,...]    at the start of frame F (1 is the first), feed EVENT as real input:\n"
     "                          KEY, ALT+KEY, down:KEY, up:KEY, click:X:Y, rclick:X:Y, ldown:X:Y,\n"
@@ -67,6 +68,11 @@ bool ApplyValue(const std::string& name, const std::string& value, DXUTOptions* 
     if (name == "-screenshot")
     {
         pOptions->screenshotPath = value;
+        return !value.empty();
+    }
+    if (name == "-record")
+    {
+        pOptions->recordFolder = value;
         return !value.empty();
     }
     if (name == "-input")

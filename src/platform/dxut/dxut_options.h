@@ -27,6 +27,7 @@ struct DXUTOptions
     int nQuitAfterFrame = 0;           // 0: run until closed
     float fConstantFrameTime = 0.0f;   // 0: measure the time between frames
     std::string screenshotPath;        // empty: no screenshot
+    std::string recordFolder;          // empty: no recording
     int nForcedVertexShaderMajor = 0;  // 0: the device's own version
     std::vector<DXUTScriptedEvent> inputScript;
     bool bNoErrorMsgBoxes = false;

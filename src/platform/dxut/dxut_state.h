@@ -91,6 +91,8 @@ struct DXUTState
     DXUTFrameClock clock;
     int nFrame = 0;  // frames begun in the main loop
     bool bFramePresented = false;
+    int nRecordedFrames = 0;  // -record: frames written so far
+    bool bRecordingStopped = false;
 
     DXUTInputState input;
     // The statistics lines, cached; cleared when what they show changes.

@@ -41,6 +41,7 @@ TEST(DXUTOptionsTest, AcceptsEveryOptionWithItsValue)
         {{"-screenshot:C:/a.png"},
          [](const DXUTOptions& o) { return o.screenshotPath == "C:/a.png"; },
          "colon in path"},
+        {{"-record:frames"}, [](const DXUTOptions& o) { return o.recordFolder == "frames"; }, "record"},
         {{"-forcevsversion:2"}, [](const DXUTOptions& o) { return o.nForcedVertexShaderMajor == 2; }, "vs version"},
         {{"-input:1=F1", "-input:2=ESC,3=click:4:5"},
          [](const DXUTOptions& o) { return o.inputScript.size() == 3; },
@@ -73,6 +74,7 @@ TEST(DXUTOptionsTest, RejectsBadValuesAndNamesTheArgument)
         "-forcevsversion:4",
         "-forcevsversion:0",
         "-screenshot:",
+        "-record:",
         "-input:",
         "-input:F1",
         "-input:0=F1",
@@ -98,7 +100,7 @@ TEST(DXUTOptionsTest, HelpTextListsEveryOption)
     const std::string help = DXUTOptionsHelpText();
     for (const char* pName :
          {"-width:", "-height:", "-windowed", "-fullscreen", "-headless", "-quitafterframe:", "-constantframetime:",
-          "-screenshot:", "-forcevsversion:", "-input:", "-noerrormsgboxes", "-help"})
+          "-screenshot:", "-record:", "-forcevsversion:", "-input:", "-noerrormsgboxes", "-help"})
         EXPECT_NE(help.find(pName), std::string::npos) << pName;
 }
 
