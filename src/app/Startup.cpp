@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/BuildProgress.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "app/RunSettings.h"
@@ -64,6 +65,7 @@ void InitApp()
         ShowStartupError(error);
         return;
     }
+    ShowFlockBuildProgress();
     if (BuildFlock(settings.nNumAgents, settings.nGroupSize) != FlockBuildResult::Built)
     {
         ShowStartupError(kOutOfMemoryText);

@@ -14,6 +14,19 @@ FlockGroup* g_pFlockRoot = nullptr;
 
 namespace {
 
+// Agents placed between two reports: often enough for a smooth percentage,
+// rarely enough to cost nothing beside the build.
+constexpr int32_t kAgentsPerProgressReport = 1 << 16;
+
+FlockBuildProgressCallback s_pProgressCallback = nullptr;
+void* s_pProgressContext = nullptr;
+
+void ReportProgress(int32_t nAgentsPlaced, int32_t nNumAgents)
+{
+    if (s_pProgressCallback)
+        s_pProgressCallback(nAgentsPlaced, nNumAgents, s_pProgressContext);
+}
+
 // Seven draws in a fixed order: heading y, position z, y, x, heading z, x, colour.
 // Groups start out moving mostly horizontally, at the cruise speed of the
 // speed limit, anywhere within 100 units of the walls.
@@ -75,12 +88,19 @@ private:
         m_Current.reserve(CeilDiv(size_t(m_nNumAgents), size_t(m_nGroupSize)));
         // The last leaf group gets only the agents still to be placed, so the
         // flock has exactly the agents the per-instance storage is sized for.
+        int32_t nNextReport = kAgentsPerProgressReport;
         for (int32_t nRemaining = m_nNumAgents; nRemaining > 0; nRemaining -= m_nGroupSize)
         {
             FlockGroup* pLeaf = CreateFlockGroup(std::min(nRemaining, m_nGroupSize), true);
             if (!pLeaf)
                 return false;
             m_Current.push_back(pLeaf);
+            const int32_t nPlaced = m_nNumAgents - std::max(nRemaining - m_nGroupSize, 0);
+            if (nPlaced >= nNextReport && nPlaced < m_nNumAgents)
+            {
+                ReportProgress(nPlaced, m_nNumAgents);
+                nNextReport = nPlaced + kAgentsPerProgressReport;
+            }
         }
         return true;
     }
@@ -148,6 +168,7 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
 
     ChooseRandomGoal();
 
+    ReportProgress(0, nNumAgents);
     FlockGroup* pRoot = nullptr;
     try
     {
@@ -159,6 +180,7 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
     {
         pRoot = nullptr;
     }
+    ReportProgress(nNumAgents, nNumAgents);
     if (!pRoot)
     {
         g_Agents.clear();
@@ -169,6 +191,12 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
     GiveRandomInitialState(*pRoot);
     g_pFlockRoot = pRoot;
     return FlockBuildResult::Built;
+}
+
+void SetFlockBuildProgressCallback(FlockBuildProgressCallback pCallback, void* pContext)
+{
+    s_pProgressCallback = pCallback;
+    s_pProgressContext = pContext;
 }
 
 void DestroyFlock()

@@ -18,6 +18,13 @@ enum class FlockBuildResult
     OutOfMemory,    // a pool or a list could not get memory
 };
 
+// Told how far a build has got: called with 0 when a build starts, every few
+// ten thousand agents placed, and with nNumAgents when the build ends, built
+// or out of memory, on the thread that builds.
+typedef void (*FlockBuildProgressCallback)(int32_t nAgentsPlaced, int32_t nNumAgents, void* pContext);
+// One callback for every later build; null for none.
+void SetFlockBuildProgressCallback(FlockBuildProgressCallback pCallback, void* pContext);
+
 // A new group with a random initial state; with bLeaf set it is filled with
 // nAgents new agents. Null, with nothing left behind, when memory runs out.
 FlockGroup* CreateFlockGroup(int nAgents, bool bLeaf);

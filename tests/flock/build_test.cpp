@@ -200,4 +200,45 @@ TEST_F(Build, UnseededFlockAndItsStepsMatchTheGoldenState)
     EXPECT_EQ(HashFlockState(), 0x0be3bc2943d14a8bull) << std::hex << HashFlockState();
 }
 
+struct ProgressReport
+{
+    int32_t nPlaced;
+    int32_t nTotal;
+};
+
+void RecordProgress(int32_t nPlaced, int32_t nTotal, void* pContext)
+{
+    static_cast<std::vector<ProgressReport>*>(pContext)->push_back({nPlaced, nTotal});
+}
+
+// A build tells how far it has got: 0 first, then every 65,536 agents or so
+// (a group more at most), the whole count last.
+TEST_F(Build, ReportsItsProgressFromStartToEnd)
+{
+    constexpr int32_t kReportEvery = 1 << 16;
+    struct Case
+    {
+        int32_t n, g;
+    };
+    const Case cases[] = {{1, 10}, {kReportEvery, 10}, {3 * kReportEvery + 5, 7}, {200003, 2}};
+    for (const Case& c : cases)
+    {
+        std::vector<ProgressReport> reports;
+        SetFlockBuildProgressCallback(RecordProgress, &reports);
+        const FlockBuildResult result = BuildFlock(c.n, c.g);
+        SetFlockBuildProgressCallback(nullptr, nullptr);
+        ASSERT_EQ(result, FlockBuildResult::Built) << c.n;
+        ASSERT_GE(reports.size(), 2u) << c.n;
+        EXPECT_EQ(reports.front().nPlaced, 0) << c.n;
+        EXPECT_EQ(reports.back().nPlaced, c.n) << c.n;
+        for (size_t i = 1; i < reports.size(); ++i)
+        {
+            EXPECT_EQ(reports[i].nTotal, c.n);
+            EXPECT_GT(reports[i].nPlaced, reports[i - 1].nPlaced) << c.n << ", report " << i;
+            EXPECT_LE(reports[i].nPlaced - reports[i - 1].nPlaced, kReportEvery + c.g) << c.n << ", report " << i;
+        }
+        DestroyFlock();
+    }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/win32/win32_types.h"
 #include "platform/win32/win_main.h"
 #include "platform/win32/window_messages.h"
+#include "platform/win32/window_text.h"
 #include "platform/win32/wsprintf.h"
 
 constexpr UINT D3DADAPTER_DEFAULT = 0;
