@@ -1,40 +1,13 @@
 #include "config/SettingsFile.h"
 
+#include "config/SettingsWords.h"
 #include "platform/d3dx9/regular_file.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
-
-// Lower case as the "C" locale knows it: only A to Z change, every other byte
-// (those of 128 and above included) stays as it is, whatever locale is set.
-void ToLowerAscii(std::string& text)
-{
-    for (char& c : text)
-    {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'A' && u <= 'Z')
-            c = static_cast<char>(u - 'A' + 'a');
-    }
-}
-
-// Skips the words of a comment whose opening "//" has been read. False when no
-// closing "//" comes within the limit or before the end of the file.
-bool SkipComment(std::istream& file)
-{
-    std::string word;
-    for (int nRead = 0; nRead <= SettingsFile::kMaxCommentWords; ++nRead)
-    {
-        if (!(file >> word))
-            return false;
-        if (word == "//")
-            return true;
-    }
-    return false;
-}
 
 void ReportProblem(const std::string& path, const std::string& reason, std::string* pProblem)
 {
@@ -54,6 +27,8 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::Load(const std::string& path, std::string* pProblem)
 {
+    m_Values.clear();
+    m_WrittenKeys.clear();
     std::string text;
     const FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
     if (!status.Ok())
@@ -65,47 +40,46 @@ bool SettingsFile::Load(const std::string& path, std::string* pProblem)
         return false;
     }
 
-    std::istringstream file(std::move(text));
-    std::string key;
-    while (file >> key)
-    {
-        if (key == "//")
-        {
-            if (!SkipComment(file))
-            {
-                ReportProblem(
-                    path, "a comment opened by // is not closed within " + std::to_string(kMaxCommentWords) + " words",
-                    pProblem);
-                return false;
-            }
-            continue;
-        }
-        // A key that is the file's last word gets an empty value, which reads as 0.
-        std::string value;
-        file >> value;
-        std::string writtenKey = key;
-        ToLowerAscii(key);
-        m_Values[key] = value;
-        m_WrittenKeys[key] = std::move(writtenKey);
-    }
-    return true;
+    // A key that is the file's last word gets an empty value, which reads as 0.
+    const bool bRead = ForEachSettingsPair(text, [this](const SettingsPair& pair) {
+        const std::string key = SettingsKey(pair.key);
+        m_Values[key] = std::string(pair.value);
+        m_WrittenKeys[key] = std::string(pair.key);
+    });
+    if (!bRead)
+        ReportProblem(path,
+                      "a comment opened by // is not closed within " + std::to_string(kMaxCommentWords) + " words",
+                      pProblem);
+    return bRead;
+}
+
+const std::string* SettingsFile::FindValue(const char* szKey) const
+{
+    const auto found = m_Values.find(SettingsKey(szKey));
+    return found == m_Values.end() ? nullptr : &found->second;
 }
 
 int32_t SettingsFile::GetInt(const char* szKey) const
 {
-    std::string key(szKey);
-    ToLowerAscii(key);
-    const auto found = m_Values.find(key);
-    if (found == m_Values.end())
+    const std::string* pValue = FindValue(szKey);
+    if (!pValue)
         return 0;
 
-    const long nValue = std::strtol(found->second.c_str(), nullptr, 10);
+    const long nValue = std::strtol(pValue->c_str(), nullptr, 10);
     // long is 64 bits here, so strtol's own clamping does not reach the 32-bit range.
     if (nValue > INT32_MAX)
         return INT32_MAX;
     if (nValue < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(nValue);
+}
+
+std::optional<double> SettingsFile::GetNumber(const char* szKey) const
+{
+    const std::string* pValue = FindValue(szKey);
+    if (!pValue)
+        return std::nullopt;
+    return std::strtod(pValue->c_str(), nullptr);
 }
 
 std::vector<std::string> SettingsFile::WrittenKeys() const

@@ -4,11 +4,13 @@
 // a word of exactly "//" opens and closes a comment.
 #pragma once
 
+#include "config/SettingsWords.h"
 #include "foundation/Singleton.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ public:
     SettingsFile() = default;
     ~SettingsFile();
 
-    // Reads the file at path into the table, keys in lower case. False when the
+    // Reads the file at path into the table, keys in lower case, in place of
+    // what an earlier Load left there. False when the
     // file is missing, cannot be opened or read, is not a regular file (a FIFO,
     // a device or a directory is refused at once, never waited on) or holds more
     // than kMaxFileBytes: nothing is read then. False too when a comment is not
@@ -31,15 +34,21 @@ public:
     // 32-bit range; 0 when the key is absent or the value starts with no digit.
     int32_t GetInt(const char* szKey) const;
 
+    // The value under the key (any case) as strtod reads it, so "12abc" is 12
+    // and "abc" is 0; nothing when the key is absent.
+    std::optional<double> GetNumber(const char* szKey) const;
+
     // Every key of the table as the file last wrote it, in the table's order.
     std::vector<std::string> WrittenKeys() const;
 
-    static constexpr int kMaxCommentWords = 1024;
+    static constexpr int kMaxCommentWords = kMaxSettingsCommentWords;
     // Far above any real settings file; bounds the time and memory a hostile
     // one can take.
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
 private:
+    const std::string* FindValue(const char* szKey) const;
+
     std::map<std::string, std::string> m_Values;
     // Lower-case key to the key as written, for messages about the file's keys.
     std::map<std::string, std::string> m_WrittenKeys;

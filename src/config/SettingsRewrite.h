@@ -1,0 +1,23 @@
+// Setting values in the text of a settings file while keeping everything else
+// of it: its comments, its layout and every other key, byte for byte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using SettingsValues = std::vector<std::pair<std::string, std::string>>;
+
+// The text with each key given its value. Where the text holds the key (in any
+// case, outside comments) every value word of it is replaced, so that the file
+// reads the same whichever of them counts; a key the text lacks is added at the
+// end, a line of its own, with the text's own line ending. Nothing when a
+// comment of the text is not closed: what came after it would be read as part
+// of the comment.
+std::optional<std::string> SetSettingsValues(const std::string& text, const SettingsValues& values);
+
+// Sets the values in the settings file at path as above, writing the new text
+// through a new file renamed over the old one (FileReplace.h). An empty text on
+// success; otherwise what failed, naming the file, and the file is as it was.
+std::string SaveSettingsValues(const std::string& path, const SettingsValues& values);
