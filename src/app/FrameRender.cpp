@@ -4,6 +4,7 @@
 #include "app/DeviceCallbacks.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
+#include "app/PanelNote.h"
 #include "app/Screenshot.h"
 #include "app/Startup.h"
 #include "flock/FlockAgent.h"
@@ -52,7 +53,7 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
     }
 }
 
-void DrawText()
+void DrawText(double fTime)
 {
     ScreenText text;
     text.bShowStats = g_bShowStats;
@@ -69,12 +70,16 @@ void DrawText()
     text.bPaused = DXUTIsTimePaused();
     text.nBackBufferWidth = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Width);
     text.szScreenshotMessage = ScreenshotMessage();
+    text.bShowKeyHelp = g_bShowKeyHelp;
+    const PanelNote note = PanelNoteAt(fTime);
+    text.szPanelNote = note.szText;
+    text.bPanelNoteFailed = note.bFailed;
     RenderText(g_pFont, g_pTextSprite, text);
 }
 
 }  // namespace
 
-void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
+void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void*)
 {
     g_nDrawCalls = 0;
     pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
@@ -93,7 +98,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float fElapsed
     if (SUCCEEDED(pd3dDevice->BeginScene()))
     {
         g_HUD.OnRender(fElapsedTime);
-        DrawText();
+        DrawText(fTime);
         TakeRequestedScreenshot(DXUTGetRealElapsedTime());
         pd3dDevice->EndScene();
     }

@@ -1,11 +1,17 @@
 #include "app/Panel.h"
 
+#include "app/FlockRestart.h"
+#include "app/PanelNote.h"
+#include "app/RunSettings.h"
+#include "app/TunablePresets.h"
+#include "app/Tunables.h"
 #include "flock/FlockAgent.h"
+#include "flock/FlockBuild.h"
 #include "flock/SteeringParams.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 
-#include <cstddef>
+#include <string>
 
 CDXUTDialog g_HUD;
 CDXUTDialogResourceManager g_DialogResourceManager;
@@ -23,87 +29,31 @@ enum ControlId
     IDC_DRAW_WANDERING = 14,
     IDC_SEEK_TO_GOAL = 15,
     IDC_TOGGLE_CAMERA = 100,
-    IDC_VIEW_DISTANCE = 200,
-    IDC_SEPARATION_DISTANCE = 202,
-    IDC_SEPARATION_WEIGHT = 204,
-    IDC_ALIGNMENT_WEIGHT = 206,
-    IDC_COHESION_WEIGHT = 208,
-    IDC_GOAL_WEIGHT = 210,
-    IDC_WANDER_WEIGHT = 214,
-    IDC_MAX_SPEED = 216,
+    IDC_DEFAULT_WEIGHTS = 300,
+    IDC_RESTART_FLOCK = 301,
+    IDC_SAVE_WEIGHTS = 302,
 };
 
-void AdoptMaxSpeed();
-void RaiseViewDistanceToSeparation();
-
-// A slider, its label (the static one ID above it) and the tunable it sets:
-// the slider shows the tunable times nScale in whole units, a move stores the
-// value divided by nScale, its square where the step keeps one, then runs the
-// row's follow-up.
-struct SliderSpec
-{
-    int nId;
-    int nMin;
-    int nMax;
-    const WCHAR* szLabelFormat;
-    float* pfTunable;
-    float* pfTunableSq;
-    int nScale;
-    void (*pfnAfterMove)();
-};
-
-const SliderSpec kSliders[] = {
-    {IDC_VIEW_DISTANCE, 0, 1000, L"View Distance: %i", &g_fViewDistance, &g_fViewDistanceSq, 1, nullptr},
-    {IDC_SEPARATION_DISTANCE, 0, 1000, L"Separation Distance: %i", &g_fSeparationDistance, &g_fSeparationDistanceSq, 1,
-     RaiseViewDistanceToSeparation},
-    {IDC_SEPARATION_WEIGHT, 0, 10000, L"Separation weight: %i", &g_fSeparationWeight, nullptr, 1, nullptr},
-    {IDC_ALIGNMENT_WEIGHT, 0, 100, L"Alignment weight: %i", &g_fAlignmentWeight, nullptr, 1, nullptr},
-    {IDC_COHESION_WEIGHT, 0, 100, L"Cohesion weight: %i", &g_fCohesionWeight, nullptr, 1, nullptr},
-    {IDC_GOAL_WEIGHT, 0, 100, L"Goal weight: %i", &g_fGoalWeight, nullptr, 10, nullptr},
-    {IDC_WANDER_WEIGHT, 0, 100, L"Wander weight: %i", &g_fWanderWeight, nullptr, 1, nullptr},
-    {IDC_MAX_SPEED, 1, 100, L"Max Speed: %i", &g_fMaxSpeed, &g_fMaxSpeedSq, 1, AdoptMaxSpeed},
-};
-
-const SliderSpec* FindSlider(int nId)
-{
-    for (const SliderSpec& slider : kSliders)
-    {
-        if (slider.nId == nId)
-            return &slider;
-    }
-    return nullptr;
-}
-
-// The slider's value as the panel shows it: whole units, the goal weight in tenths.
-int SliderValueOfTunable(const SliderSpec& slider)
-{
-    return static_cast<int>(*slider.pfTunable * static_cast<float>(slider.nScale));
-}
+// The sliders' rows: the first at y = 204, one every 30 pixels.
+constexpr int kFirstSliderY = 204;
+constexpr int kSliderSpacing = 30;
 
 struct SliderLabel
 {
     WCHAR szText[64] = {};
 };
 
-SliderLabel FormatSliderLabel(const SliderSpec& slider, int nValue)
+SliderLabel FormatSliderLabel(const Tunable& tunable, int nValue)
 {
     SliderLabel label;
-    wsprintfW(label.szText, slider.szLabelFormat, nValue);
+    wsprintfW(label.szText, tunable.szLabelFormat, nValue);
     return label;
 }
 
-void SetSliderLabel(const SliderSpec& slider, int nValue)
+void SetSliderLabel(const Tunable& tunable, int nValue)
 {
-    if (CDXUTStatic* pLabel = g_HUD.GetStatic(slider.nId + 1))
-        pLabel->SetText(FormatSliderLabel(slider, nValue).szText);
-}
-
-void StoreSliderValue(const SliderSpec& slider, int v)
-{
-    const float f = static_cast<float>(v) * (1.0f / static_cast<float>(slider.nScale));
-    *slider.pfTunable = f;
-    if (slider.pfTunableSq)
-        *slider.pfTunableSq = f * f;
+    if (CDXUTStatic* pLabel = g_HUD.GetStatic(tunable.nSliderId + 1))
+        pLabel->SetText(FormatSliderLabel(tunable, nValue).szText);
 }
 
 // Agents take the new cruise speed at once; groups keep theirs until the speed
@@ -125,19 +75,60 @@ void RaiseViewDistanceToSeparation()
     const int nViewDistance = static_cast<int>(g_fViewDistance);
     if (CDXUTSlider* pViewSlider = g_HUD.GetSlider(IDC_VIEW_DISTANCE))
         pViewSlider->SetValue(nViewDistance);
-    SetSliderLabel(*FindSlider(IDC_VIEW_DISTANCE), nViewDistance);
+    SetSliderLabel(*FindTunable(IDC_VIEW_DISTANCE), nViewDistance);
 }
 
-void OnSliderMoved(const SliderSpec& slider)
+void OnSliderMoved(const Tunable& tunable)
 {
-    CDXUTSlider* pSlider = g_HUD.GetSlider(slider.nId);
+    CDXUTSlider* pSlider = g_HUD.GetSlider(tunable.nSliderId);
     if (!pSlider)
         return;
     const int v = pSlider->GetValue();
-    StoreSliderValue(slider, v);
-    SetSliderLabel(slider, v);
-    if (slider.pfnAfterMove)
-        slider.pfnAfterMove();
+    StoreSliderValue(tunable, v);
+    SetSliderLabel(tunable, v);
+    if (tunable.nSliderId == IDC_SEPARATION_DISTANCE)
+        RaiseViewDistanceToSeparation();
+    else if (tunable.nSliderId == IDC_MAX_SPEED)
+        AdoptMaxSpeed();
+}
+
+// Every slider and label back in step with its tunable.
+void ShowTunables()
+{
+    for (const Tunable& tunable : kTunables)
+    {
+        const int nValue = SliderValueOf(tunable);
+        if (CDXUTSlider* pSlider = g_HUD.GetSlider(tunable.nSliderId))
+            pSlider->SetValue(nValue);
+        SetSliderLabel(tunable, nValue);
+    }
+}
+
+void RestoreDefaultWeights()
+{
+    ResetTunables();
+    AdoptMaxSpeed();
+    ShowTunables();
+    ShowPanelNote("Weights back to their defaults", false);
+}
+
+void RestartFlockFromSettings()
+{
+    const std::string error = RestartFlock();
+    if (error.empty())
+        ShowPanelNote("A new flock of " + std::to_string(g_nNumAgents) + " agents from " + RunSettingsPath(), false);
+    else
+        ShowPanelNote("Restart flock kept the running flock: " + error, true);
+}
+
+void SaveWeights()
+{
+    const std::string& path = RunSettingsPath();
+    const std::string error = SaveTunablePresets(path);
+    if (error.empty())
+        ShowPanelNote("Weights saved in " + path, false);
+    else
+        ShowPanelNote("Weights not saved, " + path + " is as it was: " + error, true);
 }
 
 }  // namespace
@@ -159,14 +150,19 @@ void LayoutPanel()
     if (CDXUTButton* pCameraButton = g_HUD.GetButton(IDC_TOGGLE_CAMERA))
         pCameraButton->SetVisible(false);
 
-    int y = 204;
-    for (const SliderSpec& slider : kSliders)
+    int y = kFirstSliderY;
+    for (const Tunable& tunable : kTunables)
     {
-        const int nValue = SliderValueOfTunable(slider);
-        g_HUD.AddSlider(slider.nId, 35, y, 250, 22, slider.nMin, slider.nMax, nValue);
-        g_HUD.AddStatic(slider.nId + 1, FormatSliderLabel(slider, nValue).szText, -50, y - 15, 125, 22);
-        y += 30;
+        const int nValue = SliderValueOf(tunable);
+        g_HUD.AddSlider(tunable.nSliderId, 35, y, 250, 22, tunable.nMin, tunable.nMax, nValue);
+        g_HUD.AddStatic(tunable.nSliderId + 1, FormatSliderLabel(tunable, nValue).szText, -50, y - 15, 125, 22);
+        y += kSliderSpacing;
     }
+
+    // Below the last slider, which ends at y = 436.
+    g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 35, 446, 122, 24);
+    g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 163, 446, 122, 24);
+    g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 35, 476, 122, 24);
 }
 
 void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)
@@ -187,9 +183,12 @@ void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)
         g_bAngledCamera = !g_bAngledCamera;
         ApplyCameraMode();
         break;
+    case IDC_DEFAULT_WEIGHTS: RestoreDefaultWeights(); break;
+    case IDC_RESTART_FLOCK: RestartFlockFromSettings(); break;
+    case IDC_SAVE_WEIGHTS: SaveWeights(); break;
     default:
-        if (const SliderSpec* pSlider = FindSlider(nControlID))
-            OnSliderMoved(*pSlider);
+        if (const Tunable* pTunable = FindTunable(nControlID))
+            OnSliderMoved(*pTunable);
         break;
     }
 }

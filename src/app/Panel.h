@@ -1,6 +1,8 @@
 // The heads-up panel: a button for full screen, check boxes for the drawing
-// options and goal seeking, an invisible camera button worked by C, and a
-// labelled slider for every steering tunable.
+// options and goal seeking, an invisible camera button worked by C, a
+// labelled slider for every steering tunable, and below the sliders the
+// buttons that bring back the default weights, save the weights in
+// settings.ini and build a new flock from it.
 #pragma once
 
 #include "platform/dxut/dxut.h"

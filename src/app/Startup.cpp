@@ -4,6 +4,7 @@
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "app/RunSettings.h"
+#include "app/TunablePresets.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
 #include "flock/FlockBuild.h"
@@ -65,6 +66,8 @@ void InitApp()
         ShowStartupError(error);
         return;
     }
+    // Before the build: new groups cruise at the maximum speed.
+    ApplyTunablePresets(*g_pSettingsFile);
     ShowFlockBuildProgress();
     if (BuildFlock(settings.nNumAgents, settings.nGroupSize) != FlockBuildResult::Built)
     {

@@ -2,20 +2,20 @@
 
 #include "foundation/RandomFloat.h"
 
-float g_fAlignmentWeight = 12.0f;
-float g_fSeparationWeight = 788.0f;
-float g_fCohesionWeight = 5.0f;
-float g_fGoalWeight = 5.0f;
-float g_fWanderWeight = 10.0f;
+float g_fAlignmentWeight = kDefaultAlignmentWeight;
+float g_fSeparationWeight = kDefaultSeparationWeight;
+float g_fCohesionWeight = kDefaultCohesionWeight;
+float g_fGoalWeight = kDefaultGoalWeight;
+float g_fWanderWeight = kDefaultWanderWeight;
 float g_fWanderRadius = 5.0f;
 float g_fWanderDistance = 10.0f;
-float g_fViewDistance = 50.0f;
-float g_fSeparationDistance = 60.0f;
-float g_fMaxSpeed = 50.0f;
+float g_fViewDistance = kDefaultViewDistance;
+float g_fSeparationDistance = kDefaultSeparationDistance;
+float g_fMaxSpeed = kDefaultMaxSpeed;
 float g_fWorldSize = 900.0f;
-float g_fViewDistanceSq = 2500.0f;
-float g_fSeparationDistanceSq = 3600.0f;
-float g_fMaxSpeedSq = 2500.0f;
+float g_fViewDistanceSq = kDefaultViewDistance * kDefaultViewDistance;
+float g_fSeparationDistanceSq = kDefaultSeparationDistance * kDefaultSeparationDistance;
+float g_fMaxSpeedSq = kDefaultMaxSpeed * kDefaultMaxSpeed;
 
 bool g_bSeekToGoal = false;
 Vector3 g_vGoal;

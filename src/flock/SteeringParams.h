@@ -5,6 +5,17 @@
 
 #include "foundation/Vector3.h"
 
+// The built-in values of the eight tunables the panel sets, which the panel's
+// "Default weights" button brings back.
+constexpr float kDefaultAlignmentWeight = 12.0f;
+constexpr float kDefaultSeparationWeight = 788.0f;
+constexpr float kDefaultCohesionWeight = 5.0f;
+constexpr float kDefaultGoalWeight = 5.0f;
+constexpr float kDefaultWanderWeight = 10.0f;
+constexpr float kDefaultViewDistance = 50.0f;
+constexpr float kDefaultSeparationDistance = 60.0f;
+constexpr float kDefaultMaxSpeed = 50.0f;
+
 extern float g_fAlignmentWeight;
 extern float g_fSeparationWeight;
 extern float g_fCohesionWeight;

@@ -1,6 +1,7 @@
 #include "render/RenderText.h"
 
 #include "platform/dxut/dxut_text_helper.h"
+#include "render/KeyHelp.h"
 
 #include <cmath>
 
@@ -37,6 +38,17 @@ void DrawScreenshotMessage(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
     pTxtHelper->DrawTextLine(text.szScreenshotMessage);
 }
 
+// On the next line of the top-left text, under the camera's lines, whether the
+// statistics show or not: it answers a button just pressed.
+void DrawPanelNote(CDXUTTextHelper& txtHelper, const ScreenText& text)
+{
+    if (!*text.szPanelNote)
+        return;
+    txtHelper.SetForegroundColor(text.bPanelNoteFailed ? D3DXCOLOR(1.0f, 0.0f, 0.0f, 1.0f)
+                                                       : D3DXCOLOR(0.5f, 1.0f, 0.5f, 1.0f));
+    txtHelper.DrawTextLine(text.szPanelNote);
+}
+
 }  // namespace
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
@@ -49,6 +61,7 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
     if (!text.bShowStats)
     {
         txtHelper.DrawTextLine(L"F4 To enable stats.\n");
+        DrawPanelNote(txtHelper, text);
         txtHelper.End();
         return;
     }
@@ -59,8 +72,14 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
     txtHelper.DrawFormattedTextLine(L"# of Agents: %d", text.nNumAgents);
     txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
     txtHelper.DrawFormattedTextLine(L"Polys: %lld Draw Calls: %d", text.nPolys, text.nDrawCalls);
-
-    if (text.bShowHelp)
+    if (!text.bShowHelp)
+    {
+        txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
+        txtHelper.DrawTextLine(L"Press F1 for help");
+    }
+    if (text.bShowKeyHelp)
+        DrawKeyHelp(txtHelper, text.nBackBufferHeight);
+    else if (text.bShowHelp)
     {
         txtHelper.SetInsertionPos(2, text.nBackBufferHeight - kLineHeight * 6);
         txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 0.75f, 0.0f, 1.0f));
@@ -68,12 +87,10 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
         txtHelper.SetInsertionPos(250, text.nBackBufferHeight - kLineHeight * 5);
         txtHelper.DrawTextLine(
             L"Hide help: F1.  PAUSE pauses.\nArrow Keys Move Camera\nRMB Rotates Camera.\nQuit: ESC\n");
-    }
-    else
-    {
-        txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
-        txtHelper.DrawTextLine(L"Press F1 for help");
+        txtHelper.SetInsertionPos(250, text.nBackBufferHeight - kLineHeight);
+        txtHelper.DrawTextLine(L"H: every key and mouse action");
     }
     DrawCameraLines(&txtHelper, text);
+    DrawPanelNote(txtHelper, text);
     txtHelper.End();
 }

@@ -21,6 +21,10 @@ struct ScreenText
     // Where the last F12 picture went, shown in the bottom-right corner whether
     // or not the statistics are; empty for none.
     LPCWSTR szScreenshotMessage = L"";
+    bool bShowKeyHelp = false;  // the second help page in place of the first
+    // What the panel's last button did, under the statistics; red when it failed.
+    LPCWSTR szPanelNote = L"";
+    bool bPanelNoteFailed = false;
 };
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);

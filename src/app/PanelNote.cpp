@@ -1,0 +1,28 @@
+#include "app/PanelNote.h"
+
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+std::wstring s_NoteText;
+bool s_bNoteFailed = false;
+// Negative until the note's first frame.
+double s_fNoteShownSince = -1.0;
+
+}  // namespace
+
+void ShowPanelNote(const std::string& text, bool bFailed)
+{
+    s_NoteText = WideFromUtf8(text);
+    s_bNoteFailed = bFailed;
+    s_fNoteShownSince = -1.0;
+}
+
+PanelNote PanelNoteAt(double fTime)
+{
+    if (!s_NoteText.empty() && s_fNoteShownSince < 0.0)
+        s_fNoteShownSince = fTime;
+    if (!s_NoteText.empty() && fTime - s_fNoteShownSince >= kPanelNoteSeconds)
+        s_NoteText.clear();
+    return {s_NoteText.c_str(), s_bNoteFailed};
+}

@@ -1,0 +1,20 @@
+// The line that the panel's buttons leave on screen to say what they did, or
+// why they could not: shown from the next frame for kPanelNoteSeconds of the
+// frames' time.
+#pragma once
+
+#include <string>
+
+constexpr double kPanelNoteSeconds = 8.0;
+
+struct PanelNote
+{
+    const wchar_t* szText;  // empty when there is no note
+    bool bFailed;
+};
+
+// Replaces the note shown.
+void ShowPanelNote(const std::string& text, bool bFailed);
+
+// The note for the frame at fTime; the first frame that asks starts its time.
+PanelNote PanelNoteAt(double fTime);
