@@ -24,6 +24,7 @@ bool g_bRebuildInstanceData = true;
 
 bool g_bShowHelp = true;
 bool g_bShowStats = true;
+bool g_bShowKeyHelp = false;
 
 namespace {
 
@@ -147,6 +148,8 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
     case 'F': ToggleFollowFlock(); break;
     case VK_OEM_PERIOD: RequestSingleStep(); break;
     case VK_F12: RequestScreenshot(); break;
+    case 'H': g_bShowKeyHelp = !g_bShowKeyHelp; break;
+    case 'U': g_HUD.SetVisible(!g_HUD.GetVisible()); break;
     default: break;
     }
 }

@@ -18,6 +18,7 @@ extern bool g_bRebuildInstanceData;
 
 extern bool g_bShowHelp;
 extern bool g_bShowStats;
+extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse action
 
 // The world matrix of a body: its x axis along the heading, y along the
 // up vector that stays at right angles to it, placed at its position.

@@ -2,6 +2,8 @@
 
 #include "platform/win32/window_messages.h"
 
+#include <climits>
+
 void CDXUTDialog::Init(CDXUTDialogResourceManager* pManager)
 {
     m_pManager = pManager;
@@ -103,6 +105,20 @@ void CDXUTDialog::SetSize(int nWidth, int nHeight)
     m_nHeight = nHeight;
 }
 
+void CDXUTDialog::SetVisible(bool bVisible)
+{
+    m_bVisible = bVisible;
+    if (bVisible)
+        return;
+    // A press held on a control ends as a release far outside it: no click.
+    if (CDXUTControl* pHolder = m_pMouseHolder)
+    {
+        m_pMouseHolder = nullptr;
+        pHolder->OnMouseRelease(INT_MIN / 2, INT_MIN / 2);
+    }
+    m_pMouseOver = nullptr;
+}
+
 // ---- Input
 
 bool CDXUTDialog::MsgProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -111,9 +127,12 @@ bool CDXUTDialog::MsgProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (m_pMouseHolder && !m_pMouseHolder->GetVisible())
         m_pMouseHolder = nullptr;
 
+    if (uMsg == WM_KEYDOWN)
+        return HandleHotkey(static_cast<UINT>(wParam));
+    if (!m_bVisible)
+        return false;
     switch (uMsg)
     {
-    case WM_KEYDOWN: return HandleHotkey(static_cast<UINT>(wParam));
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -51,6 +51,11 @@ public:
     void SetLocation(int x, int y);
     void SetSize(int nWidth, int nHeight);
 
+    // A hidden dialog draws nothing and takes no mouse input; its hot keys
+    // still work. Hiding it ends a press held on a control without a click.
+    void SetVisible(bool bVisible);
+    bool GetVisible() const { return m_bVisible; }
+
     // Mouse positions in lParam are client coordinates. For WM_MOUSEWHEEL,
     // whose lParam holds screen coordinates, the last client position seen in
     // a mouse message is used. Returns whether the dialog took the message.
@@ -83,6 +88,7 @@ private:
     int m_nY = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    bool m_bVisible = true;
 
     // The control that got the left-button press, until the release.
     CDXUTControl* m_pMouseHolder = nullptr;

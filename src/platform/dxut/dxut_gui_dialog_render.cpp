@@ -136,6 +136,8 @@ void DrawControl(const GuiPainter& painter, const CDXUTControl& control, bool bH
 
 HRESULT CDXUTDialog::OnRender(float)
 {
+    if (!m_bVisible)
+        return S_OK;
     ID3DXSprite* pSprite = m_pManager ? m_pManager->GetSprite() : nullptr;
     ID3DXFont* pFont = m_pManager ? m_pManager->GetFont() : nullptr;
     assert(pSprite && pFont &&

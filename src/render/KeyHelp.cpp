@@ -1,0 +1,56 @@
+#include "render/KeyHelp.h"
+
+#include "platform/dxut/dxut_text_helper.h"
+
+namespace {
+
+constexpr int kLineHeight = 15;
+// The actions line up in a column right of the longest key name.
+constexpr int kKeyX = 2;
+constexpr int kActionX = 150;
+
+struct KeyAction
+{
+    const WCHAR* szKey;
+    const WCHAR* szAction;
+};
+
+const KeyAction kKeyActions[kKeyHelpLines - 1] = {
+    {L"Arrow keys", L"fly forward, back and to the sides"},
+    {L"Page Up, Page Down", L"fly up and down"},
+    {L"Shift, held", L"fly at a tenth of the speed"},
+    {L"Mouse wheel", L"over the view: fly faster or slower"},
+    {L"Right button, drag", L"turn the view (oblique camera)"},
+    {L"Home", L"the camera back to its start"},
+    {L"C", L"oblique camera or the view from above"},
+    {L"F", L"follow the flock, or stop following"},
+    {L"PAUSE", L"pause time, or go on"},
+    {L". (period)", L"one frame on while paused"},
+    {L"F1", L"the first help page, or none"},
+    {L"H", L"this page, or back to the first"},
+    {L"F4", L"statistics and help, or none"},
+    {L"U", L"hide the panel, or show it"},
+    {L"F12", L"screenshot into the working folder"},
+    {L"F3", L"the software device, or back"},
+    {L"Alt+Enter", L"full screen, or a window"},
+    {L"ESC", L"quit"},
+    {L"Left button", L"the panel's boxes, sliders and buttons"},
+};
+
+}  // namespace
+
+void DrawKeyHelp(CDXUTTextHelper& txtHelper, int nBackBufferHeight)
+{
+    int y = nBackBufferHeight - kLineHeight * (kKeyHelpLines + 1);
+    txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 0.75f, 0.0f, 1.0f));
+    txtHelper.SetInsertionPos(kKeyX, y);
+    txtHelper.DrawTextLine(L"Keys and mouse:");
+    for (const KeyAction& keyAction : kKeyActions)
+    {
+        y += kLineHeight;
+        txtHelper.SetInsertionPos(kKeyX, y);
+        txtHelper.DrawTextLine(keyAction.szKey);
+        txtHelper.SetInsertionPos(kActionX, y);
+        txtHelper.DrawTextLine(keyAction.szAction);
+    }
+}
