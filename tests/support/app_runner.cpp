@@ -59,6 +59,8 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
         folder.WriteFile("settings.ini", *setup.settings);
     else
         std::remove(folder.File("settings.ini").c_str());
+    if (setup.prepare)
+        setup.prepare(folder);
 
     std::vector<std::string> arguments;
     std::istringstream words(setup.arguments);
@@ -76,6 +78,7 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
     run.folder = folder.Path();
     if (setup.bScreenshot)
         run.picture = LoadPicture(folder.File("frame.png"));
+    run.settingsAfter = folder.ReadFile("settings.ini");
     return run;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "picture.h"
+#include "program_run.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct AppRunSetup
     // Options after -headless -noerrormsgboxes.
     std::string arguments;
     bool bScreenshot = false;
+    // Whatever else the run's folder needs (more files, links), after settings.ini.
+    std::function<void(const ScratchFolder&)> prepare = {};
 };
 
 struct AppRun
@@ -27,6 +31,7 @@ struct AppRun
     std::map<std::string, std::string> globals;  // key=value lines of stdout
     Picture picture;                             // the last frame, with bScreenshot
     std::string folder;                          // the scratch folder it ran in, gone by now
+    std::string settingsAfter;                   // settings.ini as the run left it; empty when there is none
 
     bool Has(const std::string& key) const { return globals.count(key) != 0; }
     // The reported value; a test fails (and 0 is returned) when it is missing.

@@ -18,6 +18,7 @@
 #include "probe_frame_heap_calls.h"
 
 #include "probe_report.h"
+#include "probe_settings_swap.h"
 
 #include <SDL.h>
 
@@ -294,13 +295,15 @@ void OnFramePresented()
 
 }  // namespace
 
-// The framework presents every frame through this; SDL's own follows.
+// The framework presents every frame through this; SDL's own follows, then
+// the probe's other work of a present.
 void SDL_GL_SwapWindow(SDL_Window* pWindow)
 {
     using SwapWindow = void (*)(SDL_Window*);
     static const SwapWindow s_pSdlSwapWindow = reinterpret_cast<SwapWindow>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     s_pSdlSwapWindow(pWindow);
     OnFramePresented();
+    SwapSettingsAtPresent();
 }
 
 void TakeCountFrameHeapCallsOption(int* pArgc, char** argv)

@@ -4,7 +4,9 @@
 #include "probe_report.h"
 
 #include "app/Panel.h"
+#include "app/PanelNote.h"
 #include "flock/SteeringParams.h"
+#include "platform/dxut/dxut_state.h"
 #include "platform/win32/wide_text.h"
 
 #include <cstdio>
@@ -43,4 +45,9 @@ void ReportPanel()
     Report("g_fWanderWeight", g_fWanderWeight);
     Report("g_fMaxSpeed", g_fMaxSpeed);
     Report("g_fMaxSpeedSq", g_fMaxSpeedSq);
+    Report("panel.visible", g_HUD.GetVisible());
+    // The note as the last frame showed it, at that frame's time.
+    const PanelNote note = PanelNoteAt(GetDXUTState().clock.fTime);
+    Report("panel.note", Utf8FromWide(note.szText).c_str());
+    Report("panel.noteFailed", note.bFailed);
 }

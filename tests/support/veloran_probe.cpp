@@ -19,6 +19,7 @@
 #include "platform/win32/win_main.h"
 #include "probe_frame_heap_calls.h"
 #include "probe_report.h"
+#include "probe_settings_swap.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 
@@ -79,6 +80,8 @@ void ReportGlobals()
     Report("g_bDrawWandering", g_bDrawWandering);
     Report("g_bShowHelp", g_bShowHelp);
     Report("g_bShowStats", g_bShowStats);
+    Report("g_bShowKeyHelp", g_bShowKeyHelp);
+    Report("g_nGroupSize", g_nGroupSize);
     Report("g_bSeekToGoal", g_bSeekToGoal);
     Report("g_vGoal", g_vGoal);
     Report("g_fViewDistance", g_fViewDistance);
@@ -89,6 +92,8 @@ void ReportGlobals()
     Report("crtRandState", crt_rand_state());
     if (g_pFlockRoot)
         Report("rootPosition", g_pFlockRoot->m_vPosition);
+    if (!g_Agents.empty())
+        Report("firstAgentSpeed", g_Agents.front()->m_fSpeed);
 }
 
 }  // namespace
@@ -96,6 +101,7 @@ void ReportGlobals()
 int main(int argc, char** argv)
 {
     TakeCountFrameHeapCallsOption(&argc, argv);
+    TakeSettingsSwapOption(&argc, argv);
     const int nExitCode = RunWinMain(argc, argv);
     const MemoryHeld memory = MeasureMemoryHeld();
     ReportGlobals();
