@@ -49,7 +49,7 @@ TEST_P(PanelRun, EndsAsTheClicksLeftIt)
 {
     const PanelCase& panelCase = GetParam();
     const std::string input = panelCase.input.empty() ? "" : " -input:" + panelCase.input;
-    const AppRun run = RunVeloran({.settings = SettingsFor(50), .arguments = FixedFrames(5) + input});
+    const AppRun run = RunVeloran({.settings = SettingsFor(50), .arguments = FixedFrames(8) + input});
 
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -124,6 +124,23 @@ const PanelCase kPanelCases[] = {
      std::string("2=") + kClickDrawDebugging + ",3=" + kClickDrawDebugging,
      {{"checkbox.12", "0"}, {"g_bDrawDebugging", "0"}},
      {}},
+    // U hides the panel: a click where a box was goes past it, and its hot key
+    // still switches the camera.
+    {"HiddenByUTakesNoClick",
+     std::string("2=U,3=") + kClickDrawDebugging,
+     {{"panel.visible", "0"}, {"checkbox.12", "0"}, {"g_bDrawDebugging", "0"}},
+     {}},
+    {"HiddenByUStillTakesC", "2=U,3=C", {{"panel.visible", "0"}, {"g_bAngledCamera", "0"}}, {}},
+    {"ShownAgainByUTakesClicks",
+     std::string("2=U,3=U,4=") + kClickDrawDebugging,
+     {{"panel.visible", "1"}, {"checkbox.12", "1"}, {"g_bDrawDebugging", "1"}},
+     {}},
+    // Hidden in the middle of a drag: the slider lets go, and shown again it
+    // does not follow the mouse.
+    {"HiddenInADragLetsGo",
+     "2=ldown:782:365,3=U,4=move:900:365,5=U,6=move:950:365,7=lup:950:365",
+     {{"panel.visible", "1"}, {"slider.210", "7"}, {"static.211", "Goal weight: 7"}},
+     {{"g_fGoalWeight", 7 * 0.1f}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, PanelRun, testing::ValuesIn(kPanelCases),

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ const D3DXCOLOR kYellow(1.0f, 1.0f, 0.0f, 1.0f);
 const D3DXCOLOR kRed(1.0f, 0.0f, 0.0f, 1.0f);
 const D3DXCOLOR kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const D3DXCOLOR kOrange(1.0f, 0.75f, 0.0f, 1.0f);
+const D3DXCOLOR kNoteGreen(0.5f, 1.0f, 0.5f, 1.0f);
 
 // The framework's statistics for these runs (dxut_stats.cpp): with
 // -constantframetime the rate is the inverse of the frame time, 1 / 0.0166667
@@ -39,6 +42,32 @@ const std::wstring kHelp[] = {L"Hide help: F1.  PAUSE pauses.", L"Arrow Keys Mov
 const std::wstring kCameraFree = L"Camera: free (F follows the flock), fly speed ";
 const std::wstring kCameraFollowing = L"Camera: follows the flock (F), fly speed ";
 const std::wstring kPaused = L"Paused (PAUSE runs on, period steps one frame)";
+// The second help page, on H: a key at x = 2 and what it does at x = 150 on
+// each line under the heading.
+const std::wstring kKeyHelpHeading = L"Keys and mouse:";
+const std::pair<std::wstring, std::wstring> kKeyHelp[] = {
+    {L"Arrow keys", L"fly forward, back and to the sides"},
+    {L"Page Up, Page Down", L"fly up and down"},
+    {L"Shift, held", L"fly at a tenth of the speed"},
+    {L"Mouse wheel", L"over the view: fly faster or slower"},
+    {L"Right button, drag", L"turn the view (oblique camera)"},
+    {L"Home", L"the camera back to its start"},
+    {L"C", L"oblique camera or the view from above"},
+    {L"F", L"follow the flock, or stop following"},
+    {L"PAUSE", L"pause time, or go on"},
+    {L". (period)", L"one frame on while paused"},
+    {L"F1", L"the first help page, or none"},
+    {L"H", L"this page, or back to the first"},
+    {L"F4", L"statistics and help, or none"},
+    {L"U", L"hide the panel, or show it"},
+    {L"F12", L"screenshot into the working folder"},
+    {L"F3", L"the software device, or back"},
+    {L"Alt+Enter", L"full screen, or a window"},
+    {L"ESC", L"quit"},
+    {L"Left button", L"the panel's boxes, sliders and buttons"},
+};
+constexpr int kKeyHelpActionX = 150;
+const std::wstring kDefaultWeightsNote = L"Weights back to their defaults";
 
 // A place where the program draws a line, and what the frame must show there:
 // nothing in that colour when the text is empty.
@@ -48,6 +77,9 @@ struct ScreenLine
     int nY;
     D3DXCOLOR colour;
     std::wstring text;
+    // How far right of nX the line is looked at; a key of the second help page
+    // ends where its action begins.
+    int nBandWidth = 0;
 };
 
 // Every place of a line, as the program's text lays them out from the top left
@@ -55,7 +87,8 @@ struct ScreenLine
 // program draws the four help lines as one string with line breaks; the font
 // moves down a line height at each break, so each line is expected alone at
 // its own place. The camera's line and the pause's come after the place of
-// "Press F1 for help", whether that shows or not.
+// "Press F1 for help", whether that shows or not, and the note of the panel's
+// last button after them, with the statistics shown or not.
 struct TextCase
 {
     const char* szName;
@@ -64,16 +97,20 @@ struct TextCase
     bool bHelp;
     std::wstring camera;  // the camera's line
     bool bPaused = false;
+    bool bKeys = false;  // the second help page
+    std::wstring note = L"";
 };
 
 std::vector<ScreenLine> LinesShown(const TextCase& textCase)
 {
     const bool bStats = textCase.bStats;
     const bool bHelp = textCase.bHelp;
-    const bool bHelpShown = bStats && bHelp;
+    const bool bHelpShown = bStats && bHelp && !textCase.bKeys;
+    const bool bKeysShown = bStats && textCase.bKeys;
     const auto when = [](bool bShown, const std::wstring& text) { return bShown ? text : std::wstring(); };
     const int nHelpTop = kScreenHeight - 15 * 5;
-    return {
+    const int nNoteY = !bStats ? 35 : textCase.bPaused ? 125 : 110;
+    std::vector<ScreenLine> lines = {
         {2, 20, kYellow, bStats ? kFrameStats : L"F4 To enable stats."},
         {2, 35, kYellow, when(bStats, kDeviceStats)},
         {2, 50, kRed, when(bStats, kAgentCount)},
@@ -81,12 +118,23 @@ std::vector<ScreenLine> LinesShown(const TextCase& textCase)
         {2, 80, kWhite, when(bStats && !bHelp, L"Press F1 for help")},
         {2, 95, kWhite, when(bStats, textCase.camera)},
         {2, 110, kYellow, when(bStats && textCase.bPaused, kPaused)},
+        {2, nNoteY, kNoteGreen, textCase.note},
         {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:")},
         {250, nHelpTop, kOrange, when(bHelpShown, kHelp[0])},
         {250, nHelpTop + 15, kOrange, when(bHelpShown, kHelp[1])},
         {250, nHelpTop + 30, kOrange, when(bHelpShown, kHelp[2])},
         {250, nHelpTop + 45, kOrange, when(bHelpShown, kHelp[3])},
+        {250, nHelpTop + 60, kOrange, when(bHelpShown, L"H: every key and mouse action")},
     };
+    int y = kScreenHeight - 15 * static_cast<int>(std::size(kKeyHelp) + 2);
+    lines.push_back({2, y, kOrange, when(bKeysShown, kKeyHelpHeading)});
+    for (const auto& [key, action] : kKeyHelp)
+    {
+        y += 15;
+        lines.push_back({2, y, kOrange, when(bKeysShown, key), kKeyHelpActionX - 2});
+        lines.push_back({kKeyHelpActionX, y, kOrange, when(bKeysShown, action)});
+    }
+    return lines;
 }
 
 // How a line of the screenshot compares with the same line drawn alone on black.
@@ -156,10 +204,29 @@ LineComparison CompareLine(const Picture& screen, const Picture& reference, cons
             ++comparison.nFullyCovered;
             comparison.nFullyCoveredMissing += !IsColour(screen.At(x, y), colour, kColourTolerance);
         }
+    const int nBandWidth = line.nBandWidth > 0 ? line.nBandWidth : kBandWidth;
     for (int y = line.nY; y < std::min(line.nY + kLineHeight, screen.nHeight); ++y)
-        for (int x = line.nX; x < std::min(line.nX + kBandWidth, screen.nWidth); ++x)
+        for (int x = line.nX; x < std::min(line.nX + nBandWidth, screen.nWidth); ++x)
             comparison.nStray += !HasInkNear(reference, x, y) && IsColour(screen.At(x, y), colour, kColourTolerance);
     return comparison;
+}
+
+// The two help pages share the bottom left: where one page shows, nothing of
+// its colour can be asked of the other's empty places.
+bool IsInTheBandOfAShownLine(const ScreenLine& empty, const std::vector<ScreenLine>& lines)
+{
+    const auto bandWidth = [](const ScreenLine& line) { return line.nBandWidth > 0 ? line.nBandWidth : kBandWidth; };
+    for (const ScreenLine& line : lines)
+    {
+        const bool bSameColour = static_cast<D3DCOLOR>(line.colour) == static_cast<D3DCOLOR>(empty.colour);
+        if (line.text.empty() || !bSameColour)
+            continue;
+        const bool bOverlapY = line.nY < empty.nY + kLineHeight && empty.nY < line.nY + kLineHeight;
+        const bool bOverlapX = line.nX < empty.nX + bandWidth(empty) && empty.nX < line.nX + bandWidth(line);
+        if (bOverlapX && bOverlapY)
+            return true;
+    }
+    return false;
 }
 
 void PrintTo(const TextCase& textCase, std::ostream* pStream)
@@ -184,8 +251,11 @@ TEST_P(TextByWords, LinesReadAsExpected)
     ASSERT_EQ(run.picture.nWidth, kScreenWidth) << "no screenshot of the default size";
     ASSERT_EQ(run.picture.nHeight, kScreenHeight);
 
-    for (const ScreenLine& line : LinesShown(textCase))
+    const std::vector<ScreenLine> lines = LinesShown(textCase);
+    for (const ScreenLine& line : lines)
     {
+        if (line.text.empty() && IsInTheBandOfAShownLine(line, lines))
+            continue;
         const Picture reference = DrawLine(line.nX, line.nY, line.colour, line.text.c_str());
         const LineComparison comparison = CompareLine(run.picture, reference, line);
         SCOPED_TRACE(testing::Message() << "the line at (" << line.nX << ", " << line.nY << "), expected \""
@@ -206,6 +276,18 @@ const TextCase kTextCases[] = {
     {"FollowingAtHalfTheSpeed", "2=C,3=F,4=wheel:300:400:-1", true, true, kCameraFollowing + L"585"},
     {"ShiftHeld", "2=down:SHIFT", true, true, kCameraFree + L"117"},
     {"Paused", "2=PAUSE", true, true, kCameraFree + L"1170", true},
+    {"EveryKeyOnH", "2=H", true, true, kCameraFree + L"1170", false, true},
+    {"EveryKeyOnHWithHelpHidden", "2=F1,3=H", true, false, kCameraFree + L"1170", false, true},
+    {"FirstPageAgainOnHH", "2=H,3=H", true, true, kCameraFree + L"1170"},
+    {"NoKeysWithStatsHiddenByF4", "2=H,3=F4", false, true, kCameraFree + L"1170", false, true},
+    // The "Default weights" button.
+    {"NoteUnderTheCameraLine", "2=click:820:458", true, true, kCameraFree + L"1170", false, false, kDefaultWeightsNote},
+    {"NoteWithHelpHidden", "2=F1,3=click:820:458", true, false, kCameraFree + L"1170", false, false,
+     kDefaultWeightsNote},
+    {"NoteUnderThePause", "2=PAUSE,3=click:820:458", true, true, kCameraFree + L"1170", true, false,
+     kDefaultWeightsNote},
+    {"NoteWithStatsHidden", "2=F4,3=click:820:458", false, true, kCameraFree + L"1170", false, false,
+     kDefaultWeightsNote},
 };
 
 INSTANTIATE_TEST_SUITE_P(, TextByWords, testing::ValuesIn(kTextCases),

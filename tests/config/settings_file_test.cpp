@@ -204,4 +204,38 @@ TEST_F(Settings, KeysAreStoredInLowerCaseAndValuesAsWritten)
     EXPECT_EQ(settings.GetInt("absent"), 0);
 }
 
+// A restart of the flock loads the file again: keys gone from it since go from
+// the table too.
+TEST_F(Settings, LoadAgainReadsOnlyTheFileAsItIsNow)
+{
+    WriteFile("NumAgents 5 GroupSize 3");
+    SettingsFile settings;
+    ASSERT_TRUE(settings.Load());
+    WriteFile("NumAgents 7");
+    ASSERT_TRUE(settings.Load());
+    EXPECT_EQ(settings.GetInt("NumAgents"), 7);
+    EXPECT_EQ(settings.GetInt("GroupSize"), 0);
+}
+
+TEST_F(Settings, NumbersReadAsStrtodReadsThem)
+{
+    struct Case
+    {
+        const char* szValue;
+        double fValue;
+    };
+    const Case cases[] = {
+        {"0.7", 0.7}, {"-5", -5.0}, {"1e3", 1000.0}, {"12abc", 12.0}, {"abc", 0.0}, {"", 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(std::string("// a comment // GoalWeight ") + c.szValue);
+        SettingsFile settings;
+        ASSERT_TRUE(settings.Load());
+        ASSERT_TRUE(settings.GetNumber("goalweight").has_value()) << c.szValue;
+        EXPECT_EQ(*settings.GetNumber("GOALWEIGHT"), c.fValue) << c.szValue;
+    }
+    EXPECT_FALSE(SettingsFile().GetNumber("GoalWeight").has_value()) << "an absent key has no number";
+}
+
 }  // namespace

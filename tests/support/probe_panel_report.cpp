@@ -21,6 +21,15 @@ std::string KeyOf(const char* szKind, int nId)
     return std::string(szKind) + "." + std::to_string(nId);
 }
 
+// A report takes one line a value: line breaks are written as \n.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text)
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return line;
+}
+
 void ReportControl(int nId)
 {
     if (const CDXUTSlider* pSlider = g_HUD.GetSlider(nId))
@@ -48,6 +57,6 @@ void ReportPanel()
     Report("panel.visible", g_HUD.GetVisible());
     // The note as the last frame showed it, at that frame's time.
     const PanelNote note = PanelNoteAt(GetDXUTState().clock.fTime);
-    Report("panel.note", Utf8FromWide(note.szText).c_str());
+    Report("panel.note", OneLine(Utf8FromWide(note.szText)).c_str());
     Report("panel.noteFailed", note.bFailed);
 }

@@ -1,0 +1,86 @@
+// "Restart flock" end to end: settings.ini is replaced while the program runs
+// (the probe's -settingsafterframe), then the button reads it again. A good
+// file gives a new flock of its size, with the per-instance storage and the
+// draw following, while the weights stay as the panel has them; a bad one
+// changes nothing at all: the note says why, and the flock that ran goes on as
+// if the button had not been pressed.
+#include "app_runner.h"
+#include "panel_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 8;
+
+// The run starts with 50 agents in groups of ten; after frame 2, later.ini
+// (when written) becomes settings.ini; the goal weight moves at frame 3 and
+// the button is pressed at frame 4 when bPress is set.
+AppRun RunWithLaterSettings(const std::string& later, bool bPress)
+{
+    std::string input = std::string(" -input:3=") + kClickGoalWeightAt7;
+    if (bPress)
+        input += std::string(",4=") + kClickRestartFlock;
+    return RunVeloran({.settings = SettingsFor(50),
+                       .arguments = FixedFrames(kFrames) + " -settingsafterframe:2=later.ini" + input,
+                       .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", later); }});
+}
+
+TEST(RestartFlock, BuildsTheFlockTheFileAsksForNow)
+{
+    const AppRun run = RunWithLaterSettings("NumAgents 120\nGroupSize 4\n", true);
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Int("g_nNumAgents"), 120);
+    EXPECT_EQ(run.Int("g_Agents.size"), 120);
+    EXPECT_EQ(run.Int("g_nGroupSize"), 4);
+    EXPECT_EQ(run.Int("g_nDrawCalls"), 2) << "the sky box and one instanced draw of all the new agents";
+    EXPECT_EQ(run.globals.at("slider.210"), "7") << "the weights stay as the panel has them";
+    EXPECT_EQ(run.Float("g_fGoalWeight"), 7 * 0.1f);
+    EXPECT_EQ(run.globals.at("panel.note"), "A new flock of 120 agents from settings.ini");
+    EXPECT_EQ(run.globals.at("panel.noteFailed"), "0");
+}
+
+TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
+{
+    struct Case
+    {
+        const char* szName;
+        const char* szLater;
+        const char* szReason;
+    };
+    const Case cases[] = {
+        {"no agents", "NumAgents 0\n", "Must specify a positive amount of agents in the Settings INI file"},
+        {"group size 1", "NumAgents 80 GroupSize 1\n",
+         "Must specify a group size of at least 2 in the Settings INI file"},
+        {"too many threads", "NumAgents 80 Threads 300\n", "Must specify at most 256 threads in the Settings INI file"},
+        {"comment not closed", "NumAgents 80 // open\n", "Could not find Settings INI file"},
+        {"misspelled and no agents", "NumAgnets 80\n",
+         "Must specify a positive amount of agents in the Settings INI file"},
+    };
+    // The same run without the press: the flock that ran, stepped on.
+    const AppRun unpressed = RunWithLaterSettings(cases[0].szLater, false);
+    ASSERT_EQ(unpressed.nExitStatus, 0) << unpressed.err;
+    for (const Case& c : cases)
+    {
+        const AppRun run = RunWithLaterSettings(c.szLater, true);
+        ASSERT_EQ(run.nExitStatus, 0) << c.szName << ": " << run.err;
+        EXPECT_EQ(run.Int("g_nNumAgents"), 50) << c.szName;
+        EXPECT_EQ(run.Int("g_Agents.size"), 50) << c.szName;
+        EXPECT_EQ(run.globals.at("rootPosition"), unpressed.globals.at("rootPosition")) << c.szName;
+        EXPECT_EQ(run.globals.at("crtRandState"), unpressed.globals.at("crtRandState"))
+            << c.szName << ": no random number drawn for a flock";
+        // The start-up's message without its "Must exit", then the lines of the
+        // file's place or its problem (the report writes a line break as \n).
+        const std::string& note = run.globals.at("panel.note");
+        const size_t nBreak = note.find("\\n");
+        EXPECT_EQ(note.substr(0, nBreak), std::string("Restart flock kept the running flock: ") + c.szReason)
+            << c.szName;
+        EXPECT_NE(nBreak, std::string::npos) << c.szName << ": " << note;
+        EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
+    }
+}
+
+}  // namespace
