@@ -105,6 +105,8 @@ struct IDirect3DDevice9 : IUnknown
     // ---- Drawing
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex,
                                          UINT nNumVertices, UINT nStartIndex, UINT nPrimitiveCount) = 0;
+    // Draws the streams' vertices from nStartVertex on, without indices.
+    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStartVertex, UINT nPrimitiveCount) = 0;
     // Draws from memory, as stream 0; stream 0 is unset afterwards.
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT nPrimitiveCount, const void* pVertexData,
                                     UINT nVertexStride) = 0;

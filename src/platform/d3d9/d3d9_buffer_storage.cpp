@@ -68,14 +68,11 @@ HRESULT D3D9BufferStorage::Unlock(const char* pOwner)
     if (m_bDiscard)
     {
         // Fresh storage: draws still queued on the old contents keep them, and
-        // the upload does not wait for them.
-        glBufferData(GL_COPY_WRITE_BUFFER, Size(), m_copy.data(), m_glUsage);
+        // the upload does not wait for them. Bytes outside the locked range are
+        // undefined after a discard, so only those locked are sent.
+        glBufferData(GL_COPY_WRITE_BUFFER, Size(), nullptr, m_glUsage);
     }
-    else
-    {
-        glBufferSubData(GL_COPY_WRITE_BUFFER, m_nDirtyBegin, m_nDirtyEnd - m_nDirtyBegin,
-                        m_copy.data() + m_nDirtyBegin);
-    }
+    glBufferSubData(GL_COPY_WRITE_BUFFER, m_nDirtyBegin, m_nDirtyEnd - m_nDirtyBegin, m_copy.data() + m_nDirtyBegin);
     m_nDirtyBegin = m_nDirtyEnd = 0;
     m_bDiscard = false;
     return S_OK;

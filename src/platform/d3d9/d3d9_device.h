@@ -67,6 +67,7 @@ public:
     // ---- d3d9_device_draw.cpp: drawing
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexIndex, UINT nMinVertexIndex, UINT nNumVertices,
                                  UINT nStartIndex, UINT nPrimitiveCount) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStartVertex, UINT nPrimitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT nPrimitiveCount, const void* pVertexData,
                             UINT nVertexStride) override;
     HRESULT Clear(DWORD dwCount, const D3DRECT* pRects, DWORD dwFlags, D3DCOLOR color, float fZ,

@@ -164,6 +164,23 @@ HRESULT D3D9Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT nBaseVertexI
     return S_OK;
 }
 
+HRESULT D3D9Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT nStartVertex, UINT nPrimitiveCount)
+{
+    GLenum mode;
+    GLsizei nCount;
+    if (!PrimitiveOf(type, nPrimitiveCount, &mode, &nCount))
+    {
+        return D3D9Fail(D3DERR_INVALIDCALL, "device", "DrawPrimitive: primitive type %u", static_cast<unsigned>(type));
+    }
+    const HRESULT hr = PrepareDraw("DrawPrimitive", StreamSources(false));
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    glDrawArrays(mode, static_cast<GLint>(nStartVertex), nCount);
+    return S_OK;
+}
+
 HRESULT D3D9Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT nPrimitiveCount, const void* pVertexData,
                                     UINT nVertexStride)
 {

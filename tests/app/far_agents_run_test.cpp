@@ -1,0 +1,140 @@
+// Far agents drawn as points, end to end: the mode each FarAgents value gives,
+// how many agents a frame draws as points from the start view, close to the
+// flock and in a smaller window, and how little the start view's picture moves
+// when its specks become points.
+#include "app_runner.h"
+#include "picture_difference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kStartFrames = 30;
+// Flown toward the flock from the start corner until a group fills the view.
+constexpr const char* kFlyToGroup = "4=down:UP,115=up:UP";
+
+struct FarCountCase
+{
+    const char* szName;
+    std::string settings;
+    std::string arguments;
+    // The share of the flock drawn as points in the last frame lies in
+    // [fLeast, fMost].
+    double fLeast;
+    double fMost;
+};
+
+void PrintTo(const FarCountCase& countCase, std::ostream* pStream)
+{
+    *pStream << countCase.szName;
+}
+
+const std::string kPoints = "NumAgents 2000\nGroupSize 10\nFarAgents points\n";
+
+const FarCountCase kFarCountCases[] = {
+    {"MeshesAsked", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(kStartFrames), 0.0, 0.0},
+    {"AutoBelowTheLine", "NumAgents 20000\n", FixedFrames(kStartFrames), 0.0, 0.0},
+    {"AutoAboveTheLine", "NumAgents 20010\nFarAgents AUTO\n", FixedFrames(kStartFrames), 0.8, 1.0},
+    // From the start corner nearly every agent covers a pixel or two.
+    {"PointsAtTheStart", kPoints, FixedFrames(kStartFrames), 0.9, 1.0},
+    {"PointsPerAgentPath", kPoints, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.9, 1.0},
+    // Close to a group its agents are meshes again.
+    {"PointsCloseToAGroup", kPoints, FixedFrames(125) + " -input:" + kFlyToGroup, 0.0, 0.8},
+};
+
+class FarAgentCount : public testing::TestWithParam<FarCountCase>
+{
+};
+
+TEST_P(FarAgentCount, ShareOfPointsInTheLastFrame)
+{
+    const FarCountCase& countCase = GetParam();
+    const AppRun run = RunVeloran({.settings = countCase.settings, .arguments = countCase.arguments});
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const double fShare = static_cast<double>(run.Int("g_nFarAgents")) / run.Int("g_nNumAgents");
+    EXPECT_GE(fShare, countCase.fLeast);
+    EXPECT_LE(fShare, countCase.fMost);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FarAgentCount, testing::ValuesIn(kFarCountCases),
+                         [](const testing::TestParamInfo<FarCountCase>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+int FarAgentsAfter(const std::string& arguments)
+{
+    const AppRun run = RunVeloran({.settings = kPoints, .arguments = arguments});
+    EXPECT_EQ(run.nExitStatus, 0) << run.err;
+    return run.Int("g_nFarAgents");
+}
+
+// The line lies where the mesh covers two pixels of radius, so it moves with
+// the window's height: in a window half as high more agents fall beyond it,
+// and nearer the flock fewer do.
+TEST(FarAgentLine, MovesWithTheWindowAndTheEye)
+{
+    const int nStart = FarAgentsAfter(FixedFrames(kStartFrames));
+    const int nSmaller = FarAgentsAfter(FixedFrames(kStartFrames) + " -input:2=resize:512:384");
+    const int nCloser = FarAgentsAfter(FixedFrames(60) + " -input:4=down:UP,58=up:UP");
+    EXPECT_GT(nSmaller, nStart);
+    EXPECT_LT(nCloser, nStart);
+}
+
+// A block of the picture whose mean colour moves by more than this many levels
+// in a channel would show as a visibly different patch of the flock.
+constexpr double kMostBlockShift = 4.0;
+constexpr int kBlockSize = 16;
+// Pixels differing by more than kChannelTolerance: the specks' single pixels.
+constexpr int kChannelTolerance = 8;
+constexpr double kMostDifferingShare = 0.01;
+
+// The largest shift of a block's mean red, green or blue between the pictures.
+double LargestBlockShift(const Picture& a, const Picture& b)
+{
+    double fLargest = 0.0;
+    for (int y0 = 0; y0 + kBlockSize <= a.nHeight; y0 += kBlockSize)
+    {
+        for (int x0 = 0; x0 + kBlockSize <= a.nWidth; x0 += kBlockSize)
+        {
+            for (int nChannel = 0; nChannel < 3; ++nChannel)
+            {
+                long nSum = 0;
+                for (int y = y0; y < y0 + kBlockSize; ++y)
+                {
+                    for (int x = x0; x < x0 + kBlockSize; ++x)
+                        nSum += a.At(x, y)[nChannel] - b.At(x, y)[nChannel];
+                }
+                fLargest = std::max(fLargest, std::abs(static_cast<double>(nSum)) / (kBlockSize * kBlockSize));
+            }
+        }
+    }
+    return fLargest;
+}
+
+TEST(FarAgentPicture, StartViewKeepsItsColours)
+{
+    // Without the statistics, whose triangle count differs.
+    const std::string arguments = FixedFrames(kStartFrames) + " -input:2=F4";
+    const AppRun meshes =
+        RunVeloran({.settings = "NumAgents 2000\nFarAgents meshes\n", .arguments = arguments, .bScreenshot = true});
+    const AppRun points = RunVeloran({.settings = kPoints, .arguments = arguments, .bScreenshot = true});
+    ASSERT_EQ(meshes.nExitStatus, 0) << meshes.err;
+    ASSERT_EQ(points.nExitStatus, 0) << points.err;
+    ASSERT_GT(points.Int("g_nFarAgents"), 1000);
+    // The same frame but for the one draw of the points.
+    EXPECT_EQ(points.Int("g_nDrawCalls"), meshes.Int("g_nDrawCalls") + 1);
+
+    const PictureDifference difference = ComparePictures(points.picture, meshes.picture, kChannelTolerance);
+    ASSERT_TRUE(difference.bSameSize);
+    EXPECT_LE(difference.DifferingShare(), kMostDifferingShare);
+    EXPECT_LE(LargestBlockShift(points.picture, meshes.picture), kMostBlockShift);
+    RecordProperty("differingShare", std::to_string(difference.DifferingShare()));
+    RecordProperty("largestBlockShift", std::to_string(LargestBlockShift(points.picture, meshes.picture)));
+}
+
+}  // namespace
