@@ -7,8 +7,9 @@
 
 namespace {
 
-// Two edits catch a swapped pair and a dropped letter together, and still
-// leave every pair of the program's own keys more than twice that far apart.
+// Two edits catch a swapped pair and a dropped letter together. The program's
+// own keys lie at least three edits apart, so a key one edit off is always
+// nearer its own key than any other.
 constexpr int kMaxHintDistance = 2;
 
 char LowerAscii(char c)
@@ -20,7 +21,7 @@ char LowerAscii(char c)
 
 const std::vector<std::string_view> kSettingsKeys = {
     "NumAgents",       "GroupSize",      "Threads",    "ViewDistance", "SeparationDistance", "SeparationWeight",
-    "AlignmentWeight", "CohesionWeight", "GoalWeight", "WanderWeight", "MaxSpeed",
+    "AlignmentWeight", "CohesionWeight", "GoalWeight", "WanderWeight", "MaxSpeed",           "FarAgents",
 };
 
 int SpellingDistance(std::string_view a, std::string_view b)

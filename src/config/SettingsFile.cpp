@@ -82,6 +82,14 @@ std::optional<double> SettingsFile::GetNumber(const char* szKey) const
     return std::strtod(pValue->c_str(), nullptr);
 }
 
+std::optional<std::string> SettingsFile::GetText(const char* szKey) const
+{
+    const std::string* pValue = FindValue(szKey);
+    if (!pValue)
+        return std::nullopt;
+    return *pValue;
+}
+
 std::vector<std::string> SettingsFile::WrittenKeys() const
 {
     std::vector<std::string> keys;

@@ -38,6 +38,10 @@ public:
     // and "abc" is 0; nothing when the key is absent.
     std::optional<double> GetNumber(const char* szKey) const;
 
+    // The value under the key (any case) as the file wrote it; nothing when the
+    // key is absent.
+    std::optional<std::string> GetText(const char* szKey) const;
+
     // Every key of the table as the file last wrote it, in the table's order.
     std::vector<std::string> WrittenKeys() const;
 

@@ -2,6 +2,50 @@
 
 #include "config/SettingsFile.h"
 
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+struct FarAgentsWord
+{
+    const char* szWord;
+    FarAgentsMode mode;
+};
+
+constexpr FarAgentsWord kFarAgentsWords[] = {
+    {"meshes", FarAgentsMode::Meshes},
+    {"points", FarAgentsMode::Points},
+    {"auto", FarAgentsMode::Auto},
+};
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// False when the file gives a word that names no mode.
+bool ReadFarAgents(const SettingsFile& file, FarAgentsMode* pMode)
+{
+    const std::optional<std::string> text = file.GetText("FarAgents");
+    if (!text)
+        return true;
+    const std::string word = Lowered(*text);
+    for (const FarAgentsWord& entry : kFarAgentsWords)
+    {
+        if (word == entry.szWord)
+        {
+            *pMode = entry.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 const char* const kSettingsFileMissingText = "Could not find Settings INI file. Must exit.";
 const char* const kOutOfMemoryText = "Not enough memory for the agents in the Settings INI file. Must exit";
 
@@ -12,6 +56,8 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
     if (pSettings->nGroupSize == 0)
         pSettings->nGroupSize = kDefaultGroupSize;
     pSettings->nThreads = overrides.nThreads.value_or(file.GetInt("Threads"));
+    pSettings->farAgents = FarAgentsMode::Auto;
+    const bool bFarAgentsRead = ReadFarAgents(file, &pSettings->farAgents);
 
     if (pSettings->nNumAgents <= 0)
         return "Must specify a positive amount of agents in the Settings INI file. Must exit";
@@ -24,5 +70,13 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
     if (pSettings->nGroupSize < kMinGroupSize)
         return "Must specify a group size of at least " + std::to_string(kMinGroupSize) +
                " in the Settings INI file. Must exit";
+    if (!bFarAgentsRead)
+        return "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
+             *file.GetText("FarAgents") + "\". Must exit";
     return {};
+}
+
+bool DrawsFarAgentsAsPoints(FarAgentsMode mode, int32_t nNumAgents)
+{
+    return mode == FarAgentsMode::Points || (mode == FarAgentsMode::Auto && nNumAgents > kAutoPointsAbove);
 }

@@ -1,4 +1,4 @@
-// The three values a run's flock is made from, read from settings.ini and
+// The values a run's flock is made from and drawn with, read from settings.ini and
 // checked in one place, with the message that ends the program when one is
 // out of range. The window program shows it in a box, the command-line
 // simulator prints it.
@@ -24,12 +24,28 @@ constexpr int32_t kDefaultGroupSize = 10;
 // this runs on has, while every count gives the same flock.
 constexpr int32_t kMaxThreads = 256;
 
+// How agents too far away to show their mesh are drawn.
+enum class FarAgentsMode
+{
+    Meshes,  // every agent a mesh
+    Points,  // agents below the mesh's visible size a point each
+    Auto,    // points for a flock of more than kAutoPointsAbove agents
+};
+
+// Below this many agents the meshes cost little enough that the picture keeps
+// its full detail; above it the mesh's triangles dominate the frame.
+constexpr int32_t kAutoPointsAbove = 20000;
+
 struct StartupSettings
 {
     int32_t nNumAgents = 0;
     int32_t nGroupSize = kDefaultGroupSize;
     int32_t nThreads = 0;  // 0: one worker per hardware thread
+    FarAgentsMode farAgents = FarAgentsMode::Auto;
 };
+
+// Whether far agents are drawn as points in a flock of nNumAgents.
+bool DrawsFarAgentsAsPoints(FarAgentsMode mode, int32_t nNumAgents);
 
 // Values that stand in for the file's (the program takes them from its command
 // line, which has checked them against the same limits); absent ones leave the
@@ -41,9 +57,10 @@ struct StartupOverrides
     std::optional<int32_t> nThreads;
 };
 
-// Reads NumAgents, GroupSize and Threads from the loaded file into *pSettings,
+// Reads NumAgents, GroupSize, Threads and FarAgents (meshes, points or auto,
+// any case; auto when absent) from the loaded file into *pSettings,
 // each override in place of its key (a group size of 0 becomes the default).
-// Returns an empty text when all three are acceptable, otherwise the message
+// Returns an empty text when all are acceptable, otherwise the message
 // for the first that is not.
 std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
                                 StartupSettings* pSettings);

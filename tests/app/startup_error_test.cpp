@@ -16,6 +16,8 @@ constexpr const char* kSmallGroups = "Must specify a group size of at least 2 in
 constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in the Settings INI file. Must exit";
 constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
 constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
+constexpr const char* kFarAgentsDots =
+    "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"dots\". Must exit";
 
 // What the second line of the box says about the file.
 enum class FileLine
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"TwentyMillionAgents", "NumAgents 20000000\n", kTooManyAgents, FileLine::ReadFrom},
         StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents, FileLine::ReadFrom},
         StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads, FileLine::ReadFrom},
-        StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads, FileLine::ReadFrom}),
+        StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads, FileLine::ReadFrom},
+        StartupErrorCase{"FarAgentsNamesNoMode", "NumAgents 20\nFarAgents dots\n", kFarAgentsDots, FileLine::ReadFrom}),
     [](const testing::TestParamInfo<StartupErrorCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace
