@@ -4,6 +4,8 @@
 // RenderSceneInstance draws every agent in one call: the agent's world matrix
 // arrives as three columns in TEXCOORD1 to TEXCOORD3 and its colour in COLOR0.
 // RenderSceneNormal draws one agent with g_mWorld and g_MaterialDiffuseColor.
+// RenderScenePoints draws far agents, one point each at POSITION0 in COLOR0,
+// lit as the mesh is on average over the sides that face the eye.
 //
 // g_LightDir arrives carried through the view-projection matrix and
 // normalised. The projection stretches the axes unequally, which would bend
@@ -140,6 +142,41 @@ void main()
 }
 }}
 
+glsl vertex VS_Point {{
+layout(location = D3D9_POSITION0) in vec3 inPosition;
+layout(location = D3D9_COLOR0) in vec4 inColor;
+
+out vec4 vTint;
+out vec3 vToEye;
+
+void main()
+{
+    gl_Position = g_mViewProj * vec4(inPosition, 1.0);
+    vTint = inColor;
+    vToEye = EyePosition() - inPosition;
+}
+}}
+
+glsl fragment PS_Point {{
+in vec4 vTint;
+in vec3 vToEye;
+
+out vec4 outColor;
+
+void main()
+{
+    // The colour map's smallest level is its average colour.
+    vec3 albedo = textureLod(g_MeshTexture, vec2(0.5), 16.0).rgb * vTint.rgb;
+    // Over the sides of a closed body that face the eye, seen by their area
+    // on screen, the normals average two thirds of the direction to the eye;
+    // the wrapped diffuse term is linear in the normal, so it averages too.
+    vec3 towardLight = -WorldLightTravel();
+    float diffuse = 0.5 + 0.5 * (2.0 / 3.0) * dot(normalize(vToEye), towardLight);
+    vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb);
+    outColor = vec4(lit, vTint.a);
+}
+}}
+
 technique RenderSceneInstance
 {
     pass P0 { vertex = VS_Instance; fragment = PS_Bumped; }
@@ -148,4 +185,9 @@ technique RenderSceneInstance
 technique RenderSceneNormal
 {
     pass P0 { vertex = VS_Normal; fragment = PS_Bumped; }
+}
+
+technique RenderScenePoints
+{
+    pass P0 { vertex = VS_Point; fragment = PS_Point; }
 }

@@ -9,6 +9,7 @@
 #include "render/AgentResources.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
+#include "render/FarAgents.h"
 #include "render/LoadMesh.h"
 #include "render/SafeRelease.h"
 #include "render/SkyBox.h"
@@ -27,6 +28,8 @@ IDirect3DTexture9* g_pMeshBumpTexture = nullptr;
 DWORD g_dwNumMeshVertices = 0;
 DWORD g_dwNumMeshIndices = 0;
 DWORD g_dwNumMeshFaces = 0;
+IDirect3DVertexDeclaration9* g_pPointDecl = nullptr;
+float g_fMeshRadius = 0.0f;
 
 namespace {
 
@@ -44,6 +47,8 @@ AgentResources CurrentAgentResources()
     resources.pMeshVB = g_pMeshVB;
     resources.pMeshIB = g_pMeshIB;
     resources.pInstanceVB = g_pInstanceVB;
+    resources.pPointDecl = g_pPointDecl;
+    resources.pPointVB = g_pPointVB;
     resources.pMeshTexture = g_pMeshTexture;
     resources.pMeshBumpTexture = g_pMeshBumpTexture;
     resources.dwNumMeshVertices = g_dwNumMeshVertices;
@@ -83,6 +88,8 @@ HRESULT CALLBACK OnCreateDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_D
         return hr;
     if (FAILED(hr = pd3dDevice->CreateVertexDeclaration(g_InstanceVertexElements, &g_pInstanceDecl)))
         return hr;
+    if (FAILED(hr = pd3dDevice->CreateVertexDeclaration(g_PointVertexElements, &g_pPointDecl)))
+        return hr;
     return pd3dDevice->CreateVertexDeclaration(g_MeshVertexElements, &g_pMeshDecl);
 }
 
@@ -104,7 +111,10 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
     if (FAILED(hr = LoadMesh(pd3dDevice, L"Data\\Models\\agent.x", g_MeshVertexElements, &g_pMeshVB, &g_pMeshIB,
                              &g_dwNumMeshFaces, &g_dwNumMeshVertices, &g_dwNumMeshIndices)))
         return hr;
+    g_fMeshRadius = MeshBoundingRadius(g_pMeshVB, g_dwNumMeshVertices, sizeof(MeshVertex));
     if (FAILED(hr = CreateInstanceBuffer(pd3dDevice, g_nNumAgents, &g_pInstanceVB)))
+        return hr;
+    if (FAILED(hr = RecreatePointBuffer(pd3dDevice)))
         return hr;
     if (FAILED(hr = LoadAgentEffect(pd3dDevice, L"Data\\Shaders\\Instancing.fx", &g_pEffect)))
         return hr;
@@ -136,6 +146,7 @@ void CALLBACK OnLostDevice(void*)
     SafeRelease(g_pMeshVB);
     SafeRelease(g_pMeshIB);
     SafeRelease(g_pInstanceVB);
+    SafeRelease(g_pPointVB);
     if (g_pDebugDraw)
         g_pDebugDraw->ReleaseDeviceObjects();
     if (g_SkyBox)
@@ -147,5 +158,6 @@ void CALLBACK OnDestroyDevice(void*)
     g_DialogResourceManager.OnDestroyDevice();
     SafeRelease(g_pInstanceDecl);
     SafeRelease(g_pMeshDecl);
+    SafeRelease(g_pPointDecl);
     SafeRelease(g_pFont);
 }

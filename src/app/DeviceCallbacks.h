@@ -22,6 +22,9 @@ extern IDirect3DTexture9* g_pMeshBumpTexture;
 extern DWORD g_dwNumMeshVertices;
 extern DWORD g_dwNumMeshIndices;
 extern DWORD g_dwNumMeshFaces;
+extern IDirect3DVertexDeclaration9* g_pPointDecl;
+// The radius of the sphere round the agent mesh, from its vertices.
+extern float g_fMeshRadius;
 
 // The agents' resources as the globals hold them now, for the draw.
 AgentResources CurrentAgentResources();

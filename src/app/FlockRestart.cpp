@@ -49,6 +49,7 @@ std::string RestartFlock()
     if (!error.empty())
         return WithoutMustExit(error);
 
+    g_FarAgentsMode = settings.farAgents;
     const int32_t nOldAgents = g_nNumAgents;
     const int32_t nOldGroupSize = g_nGroupSize;
     const int nOldThreads = g_pWorkerPool ? g_pWorkerPool->WorkerCount() : settings.nThreads;

@@ -18,6 +18,7 @@
 #include "render/SkyBox.h"
 
 int g_nDrawCalls = 0;
+int g_nFarAgents = 0;
 
 namespace {
 
@@ -31,6 +32,7 @@ AgentInstances CurrentAgentInstances()
         return instances;
     instances.pMatrices = g_InstanceMatrices;
     instances.pColors = g_InstanceColors;
+    instances.pFar = FarAgentsAsPoints() ? g_InstanceFar : nullptr;
     instances.nCount = g_nNumAgents;
     return instances;
 }
@@ -49,7 +51,9 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
     if (g_bDrawAgents)
     {
         const AgentDrawPath path = g_bUseInstancing ? AgentDrawPath::Instanced : AgentDrawPath::OneByOne;
-        g_nDrawCalls += DrawAgents(pDevice, CurrentAgentResources(), CurrentAgentInstances(), path);
+        const AgentInstances instances = CurrentAgentInstances();
+        g_nFarAgents = CountFarAgents(instances);
+        g_nDrawCalls += DrawAgents(pDevice, CurrentAgentResources(), instances, path);
     }
 }
 
@@ -61,8 +65,8 @@ void DrawText(double fTime)
     text.szFrameStats = DXUTGetFrameStats(true);
     text.szDeviceStats = DXUTGetDeviceStats();
     text.nNumAgents = g_nNumAgents;
-    // Faces times agents in 64 bits: ten million agents of a large mesh pass 2^31.
-    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * g_nNumAgents;
+    // Faces times mesh agents in 64 bits: ten million agents of a large mesh pass 2^31.
+    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * (g_nNumAgents - g_nFarAgents);
     text.nDrawCalls = g_nDrawCalls;
     text.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
     text.fFlySpeed = FlySpeed();
@@ -82,6 +86,7 @@ void DrawText(double fTime)
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void*)
 {
     g_nDrawCalls = 0;
+    g_nFarAgents = 0;
     pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
 
     const SceneView view = MakeSceneView(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix());

@@ -7,5 +7,7 @@
 // Draw calls of the current frame: the sky box and every effect pass of every
 // agent draw.
 extern int g_nDrawCalls;
+// The agents the last frame drew as points.
+extern int g_nFarAgents;
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);

@@ -1,6 +1,7 @@
 #include "app/FrameUpdate.h"
 
 #include "app/CameraControl.h"
+#include "app/DeviceCallbacks.h"
 #include "app/Panel.h"
 #include "app/Screenshot.h"
 #include "app/SingleStep.h"
@@ -11,6 +12,7 @@
 #include "foundation/WorkerPool.h"
 #include "render/AgentResources.h"
 #include "render/CameraSetup.h"
+#include "render/FarAgents.h"
 #include "render/SafeRelease.h"
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 IDirect3DVertexBuffer9* g_pInstanceVB = nullptr;
 D3DXMATRIX* g_InstanceMatrices = nullptr;
 D3DXCOLOR* g_InstanceColors = nullptr;
+bool* g_InstanceFar = nullptr;
+IDirect3DVertexBuffer9* g_pPointVB = nullptr;
 int g_nInstanceCapacity = 0;
 bool g_bRebuildInstanceData = true;
 
@@ -34,6 +38,7 @@ void RecreateInstanceBuffer(IDirect3DDevice9* pDevice)
 {
     SafeRelease(g_pInstanceVB);
     CreateInstanceBuffer(pDevice, g_nNumAgents, &g_pInstanceVB);
+    RecreatePointBuffer(pDevice);
 }
 
 // Arrays for every agent; when either cannot be had, neither exists and the
@@ -44,7 +49,8 @@ void AllocateInstanceArrays()
     const size_t nAgents = static_cast<size_t>(std::max(g_nNumAgents, 0));
     g_InstanceMatrices = new (std::nothrow) D3DXMATRIX[nAgents];
     g_InstanceColors = new (std::nothrow) D3DXCOLOR[nAgents];
-    if (!g_InstanceMatrices || !g_InstanceColors)
+    g_InstanceFar = new (std::nothrow) bool[nAgents];
+    if (!g_InstanceMatrices || !g_InstanceColors || !g_InstanceFar)
     {
         FreeInstanceArrays();
         return;
@@ -55,14 +61,18 @@ void AllocateInstanceArrays()
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
+// Which agents are far, for this frame's camera: set before the fill.
+FarAgentTest s_FarAgentTest;
+
 // The agents [nBegin, nEnd) of g_Agents, as far as the arrays reach.
 void FillInstances(size_t nBegin, size_t nEnd)
 {
     nEnd = std::min(nEnd, static_cast<size_t>(g_nInstanceCapacity));
     for (size_t i = nBegin; i < nEnd; ++i)
     {
-        g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
+        const D3DXMATRIX& mWorld = g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
         g_InstanceColors[i] = g_Agents[i]->GetColor();
+        g_InstanceFar[i] = IsFarAgent(s_FarAgentTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
     }
 }
 
@@ -83,18 +93,28 @@ D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
     // clang-format on
 }
 
+HRESULT RecreatePointBuffer(IDirect3DDevice9* pDevice)
+{
+    SafeRelease(g_pPointVB);
+    return FarAgentsAsPoints() ? CreatePointBuffer(pDevice, g_nNumAgents, &g_pPointVB) : S_OK;
+}
+
 void FreeInstanceArrays()
 {
     delete[] g_InstanceMatrices;
     delete[] g_InstanceColors;
+    delete[] g_InstanceFar;
     g_InstanceMatrices = nullptr;
     g_InstanceColors = nullptr;
+    g_InstanceFar = nullptr;
     g_nInstanceCapacity = 0;
 }
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
     MoveCamera(DXUTGetRealElapsedTime());
+    s_FarAgentTest = MakeFarAgentTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
+                                      DXUTGetBackBufferSurfaceDesc()->Height, g_fMeshRadius, FarAgentsAsPoints());
 
     if (g_bRebuildInstanceData)
     {

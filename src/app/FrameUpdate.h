@@ -13,6 +13,9 @@ class FlockEntity;
 extern IDirect3DVertexBuffer9* g_pInstanceVB;
 extern D3DXMATRIX* g_InstanceMatrices;
 extern D3DXCOLOR* g_InstanceColors;
+extern bool* g_InstanceFar;  // whether each agent is drawn as a point
+// The far agents' points; exists only while far agents are drawn as points.
+extern IDirect3DVertexBuffer9* g_pPointVB;
 extern int g_nInstanceCapacity;
 extern bool g_bRebuildInstanceData;
 
@@ -23,6 +26,10 @@ extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse act
 // The world matrix of a body: its x axis along the heading, y along the
 // up vector that stays at right angles to it, placed at its position.
 D3DXMATRIX InstanceMatrix(const FlockEntity& entity);
+
+// The far agents' point buffer, for the flock there is when they are drawn as
+// points, and none otherwise.
+HRESULT RecreatePointBuffer(IDirect3DDevice9* pDevice);
 
 // Frees the per-instance arrays.
 void FreeInstanceArrays();

@@ -21,6 +21,7 @@ SettingsFile* g_pSettingsFile = nullptr;
 SkyBox* g_SkyBox = new SkyBox;
 WorkerPool* g_pWorkerPool = nullptr;
 FlockStepper* g_pFlockStepper = nullptr;
+FarAgentsMode g_FarAgentsMode = FarAgentsMode::Auto;
 
 namespace {
 
@@ -31,6 +32,11 @@ void ShowStartupError(const std::string& text)
 }
 
 }  // namespace
+
+bool FarAgentsAsPoints()
+{
+    return DrawsFarAgentsAsPoints(g_FarAgentsMode, g_nNumAgents);
+}
 
 void StartFlockWorkers(int nThreads)
 {
@@ -61,6 +67,7 @@ void InitApp()
     StartupSettings settings;
     const std::string error = ReadRunStartupSettings(*g_pSettingsFile, &settings);
     g_nGroupSize = settings.nGroupSize;
+    g_FarAgentsMode = settings.farAgents;
     if (!error.empty())
     {
         ShowStartupError(error);

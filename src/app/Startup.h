@@ -3,6 +3,8 @@
 // process exit.
 #pragma once
 
+#include "config/StartupSettings.h"
+
 class FlockStepper;
 class SettingsFile;
 class SkyBox;
@@ -14,6 +16,11 @@ extern SkyBox* g_SkyBox;
 // schedule of the flock they step; both exist while the flock does.
 extern WorkerPool* g_pWorkerPool;
 extern FlockStepper* g_pFlockStepper;
+// How far agents are drawn, as the settings last read say.
+extern FarAgentsMode g_FarAgentsMode;
+
+// Whether this frame draws far agents as points: the mode for the flock there is.
+bool FarAgentsAsPoints();
 
 // Starts nThreads workers (0: one per hardware thread; 1: the step is the
 // root's own Update on the calling thread) and the stepper of the built flock.

@@ -1,5 +1,7 @@
 #include "render/AgentDraw.h"
 
+#include <algorithm>
+
 namespace {
 
 void SetAgentMaterial(ID3DXEffect* pEffect)
@@ -32,24 +34,49 @@ int DrawMeshPasses(IDirect3DDevice9* pDevice, const AgentResources& resources)
     return static_cast<int>(nPasses);
 }
 
-bool FillInstanceBuffer(IDirect3DVertexBuffer9* pInstanceVB, const AgentInstances& instances)
+bool IsFar(const AgentInstances& instances, int i)
 {
-    void* pLocked = nullptr;
-    if (FAILED(pInstanceVB->Lock(0, 0, &pLocked, D3DLOCK_DISCARD)))
-        return false;
-    InstanceData* pRecords = static_cast<InstanceData*>(pLocked);
-    for (int i = 0; i < instances.nCount; ++i)
-        pRecords[i] = PackInstance(instances.pMatrices[i], instances.pColors[i]);
-    pInstanceVB->Unlock();
-    return true;
+    return instances.pFar && instances.pFar[i];
 }
 
-int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances)
+// The first nRecords records of the buffer, locked for writing; null when
+// there are none or the lock fails.
+template <typename Record>
+Record* LockRecords(IDirect3DVertexBuffer9* pVB, int nRecords)
 {
-    if (!resources.pInstanceVB || !resources.pInstanceDecl || !FillInstanceBuffer(resources.pInstanceVB, instances))
+    void* pLocked = nullptr;
+    if (!pVB || nRecords <= 0 ||
+        FAILED(pVB->Lock(0, static_cast<UINT>(nRecords) * sizeof(Record), &pLocked, D3DLOCK_DISCARD)))
+        return nullptr;
+    return static_cast<Record*>(pLocked);
+}
+
+// One pass over the agents: the near ones' records to pNear, the far ones'
+// points to pPoints, each skipped while its destination is null.
+void PackAgents(const AgentInstances& instances, InstanceData* pNear, PointData* pPoints)
+{
+    for (int i = 0; i < instances.nCount; ++i)
+    {
+        if (!IsFar(instances, i))
+        {
+            if (pNear)
+                *pNear++ = PackInstance(instances.pMatrices[i], instances.pColors[i]);
+        }
+        else if (pPoints)
+            *pPoints++ = PackPoint(instances.pMatrices[i], instances.pColors[i]);
+    }
+}
+
+int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
+                  int nNear, PointData* pPoints)
+{
+    InstanceData* pNear = resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nNear) : nullptr;
+    PackAgents(instances, pNear, pPoints);
+    if (!pNear)
         return 0;
+    resources.pInstanceVB->Unlock();
     pDevice->SetVertexDeclaration(resources.pInstanceDecl);
-    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(instances.nCount));
+    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(nNear));
     pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1u);
     resources.pEffect->SetTechnique("RenderSceneInstance");
     pDevice->SetStreamSource(0, resources.pMeshVB, 0, sizeof(MeshVertex));
@@ -63,8 +90,11 @@ int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, co
     return nDrawCalls;
 }
 
-int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances)
+int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
+                 PointData* pPoints)
 {
+    if (pPoints)
+        PackAgents(instances, nullptr, pPoints);
     if (!resources.pMeshDecl)
         return 0;
     resources.pEffect->SetTechnique("RenderSceneNormal");
@@ -74,6 +104,8 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
     int nDrawCalls = 0;
     for (int i = 0; i < instances.nCount; ++i)
     {
+        if (IsFar(instances, i))
+            continue;
         resources.pEffect->SetMatrix("g_mWorld", &instances.pMatrices[i]);
         SetAgentMaterial(resources.pEffect);
         const D3DXCOLOR& c = instances.pColors[i];
@@ -86,7 +118,37 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
     return nDrawCalls;
 }
 
+// One draw of nPoints points per pass of the points' technique.
+int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, int nPoints)
+{
+    resources.pEffect->SetTechnique("RenderScenePoints");
+    pDevice->SetVertexDeclaration(resources.pPointDecl);
+    pDevice->SetStreamSource(0, resources.pPointVB, 0, sizeof(PointData));
+    SetAgentMaterial(resources.pEffect);
+    SetAgentTextures(resources);
+    UINT nPasses = 0;
+    resources.pEffect->Begin(&nPasses, 0);
+    for (UINT nPass = 0; nPass < nPasses; ++nPass)
+    {
+        resources.pEffect->BeginPass(nPass);
+        pDevice->DrawPrimitive(D3DPT_POINTLIST, 0, static_cast<UINT>(nPoints));
+        resources.pEffect->EndPass();
+    }
+    resources.pEffect->End();
+    return static_cast<int>(nPasses);
+}
+
 }  // namespace
+
+int CountFarAgents(const AgentInstances& instances)
+{
+    return instances.pFar ? static_cast<int>(std::count(instances.pFar, instances.pFar + instances.nCount, true)) : 0;
+}
+
+PointData PackPoint(const D3DXMATRIX& m, const D3DXCOLOR& c)
+{
+    return PointData{{m._41, m._42, m._43}, static_cast<D3DCOLOR>(c)};
+}
 
 InstanceData PackInstance(const D3DXMATRIX& m, const D3DXCOLOR& c)
 {
@@ -99,7 +161,15 @@ int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
         return 0;
-    if (path == AgentDrawPath::Instanced)
-        return DrawInstanced(pDevice, resources, instances);
-    return DrawOneByOne(pDevice, resources, instances);
+    const int nFar = CountFarAgents(instances);
+    PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, nFar) : nullptr;
+    int nDrawCalls = path == AgentDrawPath::Instanced
+                       ? DrawInstanced(pDevice, resources, instances, instances.nCount - nFar, pPoints)
+                       : DrawOneByOne(pDevice, resources, instances, pPoints);
+    if (pPoints)
+    {
+        resources.pPointVB->Unlock();
+        nDrawCalls += DrawFarPoints(pDevice, resources, nFar);
+    }
+    return nDrawCalls;
 }

@@ -1,6 +1,7 @@
-// The agents' draw: every agent as the normal-mapped mesh, in its colour, on
-// one of two paths, instanced (one draw call per effect pass for the whole
-// flock) or one agent after another.
+// The agents' draw: every near agent as the normal-mapped mesh, in its colour,
+// on one of two paths, instanced (one draw call per effect pass for the whole
+// flock) or one agent after another; every far agent as one point, all of them
+// in one more draw call per pass.
 #pragma once
 
 #include "render/AgentResources.h"
@@ -11,19 +12,28 @@ enum class AgentDrawPath
     OneByOne,
 };
 
-// The agents' world matrices and colours, nCount of each.
+// The agents' world matrices and colours, nCount of each, and which of them
+// are far (null: none is).
 struct AgentInstances
 {
     const D3DXMATRIX* pMatrices = nullptr;
     const D3DXCOLOR* pColors = nullptr;
     int nCount = 0;
+    const bool* pFar = nullptr;
 };
 
 // The record stream 1 carries for one agent.
 InstanceData PackInstance(const D3DXMATRIX& mWorld, const D3DXCOLOR& color);
 
+// How many of the agents are far.
+int CountFarAgents(const AgentInstances& instances);
+
+// The point record of a far agent.
+PointData PackPoint(const D3DXMATRIX& mWorld, const D3DXCOLOR& color);
+
 // Draws the agents with the effect's scene constants as they are set, and
 // returns the draw calls it made. Nothing is drawn when a resource the path
-// needs is missing or the instance buffer cannot be locked.
+// needs is missing or the instance buffer cannot be locked; far agents are
+// drawn only while the point buffer and its declaration exist.
 int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
                AgentDrawPath path);

@@ -26,10 +26,23 @@ const D3DVERTEXELEMENT9 g_InstanceVertexElements[] = {
     D3DDECL_END(),
 };
 
+const D3DVERTEXELEMENT9 g_PointVertexElements[] = {
+    {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+    {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+    D3DDECL_END(),
+};
+
 HRESULT CreateInstanceBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVertexBuffer9** ppVB)
 {
     *ppVB = nullptr;
     return pDevice->CreateVertexBuffer(static_cast<UINT>(nAgents) * sizeof(InstanceData),
+                                       D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, ppVB, nullptr);
+}
+
+HRESULT CreatePointBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVertexBuffer9** ppVB)
+{
+    *ppVB = nullptr;
+    return pDevice->CreateVertexBuffer(static_cast<UINT>(nAgents) * sizeof(PointData),
                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, ppVB, nullptr);
 }
 

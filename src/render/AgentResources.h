@@ -26,10 +26,20 @@ struct InstanceData
 };
 static_assert(sizeof(InstanceData) == 64, "the instance record is 64 bytes");
 
+// One far agent, drawn as a point: its position and its group's colour.
+struct PointData
+{
+    FLOAT position[3];
+    D3DCOLOR color;
+};
+static_assert(sizeof(PointData) == 16, "the point record is 16 bytes");
+
 // Stream 0 alone: the per-agent drawing path.
 extern const D3DVERTEXELEMENT9 g_MeshVertexElements[];
 // Stream 0 and stream 1: the instanced drawing path.
 extern const D3DVERTEXELEMENT9 g_InstanceVertexElements[];
+// Stream 0 of PointData records: the far agents' points.
+extern const D3DVERTEXELEMENT9 g_PointVertexElements[];
 
 // What a draw of the agents reads. The program's device callbacks hold these
 // objects in globals and pass them in; a missing object draws nothing.
@@ -41,6 +51,8 @@ struct AgentResources
     IDirect3DVertexBuffer9* pMeshVB = nullptr;
     IDirect3DIndexBuffer9* pMeshIB = nullptr;
     IDirect3DVertexBuffer9* pInstanceVB = nullptr;
+    IDirect3DVertexDeclaration9* pPointDecl = nullptr;
+    IDirect3DVertexBuffer9* pPointVB = nullptr;  // null while far agents are meshes
     IDirect3DTexture9* pMeshTexture = nullptr;
     IDirect3DTexture9* pMeshBumpTexture = nullptr;
     DWORD dwNumMeshVertices = 0;
@@ -50,6 +62,9 @@ struct AgentResources
 // A dynamic, write-only buffer of one InstanceData record per agent, refilled
 // every frame through a discarding lock. On failure *ppVB stays null.
 HRESULT CreateInstanceBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVertexBuffer9** ppVB);
+
+// As CreateInstanceBuffer, of one PointData record per agent.
+HRESULT CreatePointBuffer(IDirect3DDevice9* pDevice, int nAgents, IDirect3DVertexBuffer9** ppVB);
 
 // The agents' effect (szName found by the media search).
 HRESULT LoadAgentEffect(IDirect3DDevice9* pDevice, LPCWSTR szName, ID3DXEffect** ppEffect);

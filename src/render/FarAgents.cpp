@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight,
-                              float fMeshRadius, bool bPoints)
+FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight, float fMeshRadius,
+                              bool bPoints)
 {
     FarAgentTest test;
     // Row vectors: the view-space depth is the position against the third column.

@@ -22,8 +22,8 @@ struct FarAgentTest
 // The test of a frame seen through mView and the perspective mProj on a
 // viewport nViewportHeight pixels high, for a mesh of bounding radius
 // fMeshRadius; with bPoints false no agent is far.
-FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight,
-                              float fMeshRadius, bool bPoints);
+FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight, float fMeshRadius,
+                              bool bPoints);
 
 inline bool IsFarAgent(const FarAgentTest& test, const D3DXVECTOR3& vPosition)
 {

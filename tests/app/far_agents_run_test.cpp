@@ -1,6 +1,6 @@
 // Far agents drawn as points, end to end: the mode each FarAgents value gives,
 // how many agents a frame draws as points from the start view, close to the
-// flock and in a smaller window, and how little the start view's picture moves
+// flock and in a smaller window, the draw calls of each path, and how little the start view's picture moves
 // when its specks become points.
 #include "app_runner.h"
 #include "picture_difference.h"
@@ -26,6 +26,7 @@ struct FarCountCase
     // [fLeast, fMost].
     double fLeast;
     double fMost;
+    bool bPerAgent = false;
 };
 
 void PrintTo(const FarCountCase& countCase, std::ostream* pStream)
@@ -41,7 +42,9 @@ const FarCountCase kFarCountCases[] = {
     {"AutoAboveTheLine", "NumAgents 20010\nFarAgents AUTO\n", FixedFrames(kStartFrames), 0.8, 1.0},
     // From the start corner nearly every agent covers a pixel or two.
     {"PointsAtTheStart", kPoints, FixedFrames(kStartFrames), 0.9, 1.0},
-    {"PointsPerAgentPath", kPoints, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.9, 1.0},
+    {"PointsPerAgentPath", kPoints, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.9, 1.0, true},
+    {"PointsCloseToAGroupPerAgent", kPoints, FixedFrames(125) + " -forcevsversion:2 -input:" + kFlyToGroup, 0.0, 0.8,
+     true},
     // Close to a group its agents are meshes again.
     {"PointsCloseToAGroup", kPoints, FixedFrames(125) + " -input:" + kFlyToGroup, 0.0, 0.8},
 };
@@ -59,6 +62,12 @@ TEST_P(FarAgentCount, ShareOfPointsInTheLastFrame)
     const double fShare = static_cast<double>(run.Int("g_nFarAgents")) / run.Int("g_nNumAgents");
     EXPECT_GE(fShare, countCase.fLeast);
     EXPECT_LE(fShare, countCase.fMost);
+    // The sky box, then the meshes (one call for all, or one each), then one
+    // call for all the points.
+    const int nFar = run.Int("g_nFarAgents");
+    const int nNear = run.Int("g_nNumAgents") - nFar;
+    const int nMeshCalls = countCase.bPerAgent ? nNear : (nNear > 0 ? 1 : 0);
+    EXPECT_EQ(run.Int("g_nDrawCalls"), 1 + nMeshCalls + (nFar > 0 ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(, FarAgentCount, testing::ValuesIn(kFarCountCases),

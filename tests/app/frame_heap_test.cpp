@@ -80,6 +80,9 @@ const FrameHeapCase kFrameHeapCases[] = {
     {"SliderMoved", kFlock, "-input:30=click:884:245,40=click:768:215"},
     {"LargeFlockOnFourWorkers", SettingsFor(4000) + "Threads 4\n", ""},
     {"LargeFlockOnTheMainThread", SettingsFor(4000) + "Threads 1\n", ""},
+    // Far agents split from near ones and drawn as points, on both paths.
+    {"FarAgentsAsPoints", SettingsFor(4000) + "FarAgents points\n", ""},
+    {"FarAgentsAsPointsPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases),

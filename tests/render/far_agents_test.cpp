@@ -21,11 +21,8 @@ struct FarAgentCase
 };
 
 const FarAgentCase kCases[] = {
-    {"StartWindow", kPi / 4.0f, 768},
-    {"ResizedSmaller", kPi / 4.0f, 384},
-    {"ResizedTaller", kPi / 4.0f, 1200},
-    {"NarrowerProjection", kPi / 8.0f, 768},
-    {"WiderProjection", kPi / 2.0f, 768},
+    {"StartWindow", kPi / 4.0f, 768},        {"ResizedSmaller", kPi / 4.0f, 384},  {"ResizedTaller", kPi / 4.0f, 1200},
+    {"NarrowerProjection", kPi / 8.0f, 768}, {"WiderProjection", kPi / 2.0f, 768},
 };
 
 void PrintTo(const FarAgentCase& farCase, std::ostream* pStream)
@@ -91,9 +88,8 @@ TEST_P(FarAgent, NoneFarWhileMeshesAreAsked)
     EXPECT_FALSE(IsFarAgent(test, m_vEye + m_vForward * 9.0e4f));
 }
 
-INSTANTIATE_TEST_SUITE_P(, FarAgent, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FarAgentCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(, FarAgent, testing::ValuesIn(kCases), [](const testing::TestParamInfo<FarAgentCase>& info) {
+    return std::string(info.param.szName);
+});
 
 }  // namespace

@@ -66,6 +66,7 @@ void ReportMemory(const MemoryHeld& memory)
 void ReportGlobals()
 {
     Report("g_nDrawCalls", g_nDrawCalls);
+    Report("g_nFarAgents", g_nFarAgents);
     Report("g_nNumAgents", g_nNumAgents);
     Report("g_nGroupSize", g_nGroupSize);
     if (g_pWorkerPool)
