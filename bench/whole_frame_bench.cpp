@@ -17,15 +17,17 @@ namespace {
 
 constexpr int kWarmUpFrames = 5;
 
-// A folder with the media and a settings file for the flock.
-fs::path PrepareFolder(int nAgents)
+// A folder with the media and a settings file for the flock, its far agents
+// drawn as meshes or as points.
+fs::path PrepareFolder(int nAgents, bool bPoints)
 {
-    const fs::path folder =
-        fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_" + std::to_string(nAgents));
+    const fs::path folder = fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_" +
+                                                         std::to_string(nAgents) + (bPoints ? "_points" : ""));
     fs::create_directories(folder);
     if (!fs::exists(folder / "Data"))
         fs::create_directory_symlink(VELORAN_DATA_DIR, folder / "Data");
-    std::ofstream(folder / "settings.ini") << "NumAgents " << nAgents << "\nGroupSize 10\n";
+    std::ofstream(folder / "settings.ini")
+        << "NumAgents " << nAgents << "\nGroupSize 10\nFarAgents " << (bPoints ? "points" : "meshes") << "\n";
     return folder;
 }
 
@@ -42,13 +44,14 @@ double RunSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
     return nStatus == 0 ? elapsed.count() : -1.0;
 }
 
-// Arguments: agents, 1 for the per-agent path, frames measured.
+// Arguments: agents, 1 for the per-agent path, frames measured, 1 for far
+// agents as points.
 void WholeFrame(benchmark::State& state)
 {
     const int nAgents = static_cast<int>(state.range(0));
     const bool bPerAgent = state.range(1) != 0;
     const int nFrames = static_cast<int>(state.range(2));
-    const fs::path folder = PrepareFolder(nAgents);
+    const fs::path folder = PrepareFolder(nAgents, state.range(3) != 0);
     double fFrameSeconds = 0.0;
     for (auto _ : state)
     {
@@ -73,11 +76,17 @@ void WholeFrame(benchmark::State& state)
 
 // Each iteration is one frame's share of two runs; three runs give the spread.
 BENCHMARK(WholeFrame)
-    ->ArgNames({"agents", "per_agent", "frames"})
-    ->Args({1000, 0, 60})
-    ->Args({10000, 0, 40})
-    ->Args({1000, 1, 30})
-    ->Args({10000, 1, 10})
+    ->ArgNames({"agents", "per_agent", "frames", "points"})
+    ->Args({1000, 0, 60, 0})
+    ->Args({10000, 0, 40, 0})
+    ->Args({1000, 1, 30, 0})
+    ->Args({10000, 1, 10, 0})
+    // Each mode at the sizes where the mesh's triangles dominate the frame.
+    ->Args({10000, 0, 40, 1})
+    ->Args({100000, 0, 8, 0})
+    ->Args({100000, 0, 40, 1})
+    ->Args({1000000, 0, 2, 0})
+    ->Args({1000000, 0, 10, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
