@@ -51,9 +51,9 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
     if (g_bDrawAgents)
     {
         const AgentDrawPath path = g_bUseInstancing ? AgentDrawPath::Instanced : AgentDrawPath::OneByOne;
-        const AgentInstances instances = CurrentAgentInstances();
-        g_nFarAgents = CountFarAgents(instances);
-        g_nDrawCalls += DrawAgents(pDevice, CurrentAgentResources(), instances, path);
+        const AgentDrawCount count = DrawAgents(pDevice, CurrentAgentResources(), CurrentAgentInstances(), path);
+        g_nDrawCalls += count.nDrawCalls;
+        g_nFarAgents = count.nFarAgents;
     }
 }
 

@@ -138,12 +138,12 @@ int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, in
     return static_cast<int>(nPasses);
 }
 
-}  // namespace
-
 int CountFarAgents(const AgentInstances& instances)
 {
     return instances.pFar ? static_cast<int>(std::count(instances.pFar, instances.pFar + instances.nCount, true)) : 0;
 }
+
+}  // namespace
 
 PointData PackPoint(const D3DXMATRIX& m, const D3DXCOLOR& c)
 {
@@ -156,11 +156,11 @@ InstanceData PackInstance(const D3DXMATRIX& m, const D3DXCOLOR& c)
         {m._11, m._21, m._31, m._41}, {m._12, m._22, m._32, m._42}, {m._13, m._23, m._33, m._43}, {c.r, c.g, c.b, c.a}};
 }
 
-int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-               AgentDrawPath path)
+AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
+                          AgentDrawPath path)
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
-        return 0;
+        return {};
     const int nFar = CountFarAgents(instances);
     PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, nFar) : nullptr;
     int nDrawCalls = path == AgentDrawPath::Instanced
@@ -171,5 +171,5 @@ int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const
         resources.pPointVB->Unlock();
         nDrawCalls += DrawFarPoints(pDevice, resources, nFar);
     }
-    return nDrawCalls;
+    return {nDrawCalls, nFar};
 }

@@ -25,15 +25,19 @@ struct AgentInstances
 // The record stream 1 carries for one agent.
 InstanceData PackInstance(const D3DXMATRIX& mWorld, const D3DXCOLOR& color);
 
-// How many of the agents are far.
-int CountFarAgents(const AgentInstances& instances);
-
 // The point record of a far agent.
 PointData PackPoint(const D3DXMATRIX& mWorld, const D3DXCOLOR& color);
 
+// What a draw of the agents did.
+struct AgentDrawCount
+{
+    int nDrawCalls = 0;
+    int nFarAgents = 0;  // drawn as points, or left out when points cannot be drawn
+};
+
 // Draws the agents with the effect's scene constants as they are set, and
-// returns the draw calls it made. Nothing is drawn when a resource the path
+// returns the draw calls it made and how many agents were far. Nothing is drawn when a resource the path
 // needs is missing or the instance buffer cannot be locked; far agents are
 // drawn only while the point buffer and its declaration exist.
-int DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-               AgentDrawPath path);
+AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
+                          AgentDrawPath path);

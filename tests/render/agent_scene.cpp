@@ -54,7 +54,7 @@ int AgentScene::Draw(const std::vector<Agent>& agents, AgentDrawPath path)
         colours.push_back(agent.colour);
     }
     const AgentInstances instances{matrices.data(), colours.data(), static_cast<int>(agents.size())};
-    const int nDrawCalls = DrawAgents(m_pDevice, m_Resources, instances, path);
+    const int nDrawCalls = DrawAgents(m_pDevice, m_Resources, instances, path).nDrawCalls;
     m_pDevice->SetStreamSource(1, nullptr, 0, 0);
     return nDrawCalls;
 }
