@@ -3,6 +3,7 @@
 // panel's callback then stores the tunable or flag and rewrites the label (the
 // static one ID above the slider). The probe reports every control by ID.
 #include "app_runner.h"
+#include "panel_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,12 @@ namespace {
 // beside the thumb puts the thumb's centre under the mouse, and the thumb's
 // centre travels 238 pixels from dialog x 41, so x = 41 + value * 238 / range.
 // Check boxes lie at dialog x 170, y 84 (Draw Debugging), 114 and 144.
-constexpr const char* kClickGoalWeightAt7 = "click:782:365";    // dialog x 58: 17 * 100 / 238 -> 7
 constexpr const char* kClickMaxSpeedLeftEnd = "click:759:425";  // left of the track: the minimum
 constexpr const char* kClickSeparationAt500 = "click:884:245";  // dialog x 160: 119 * 1000 / 238
 constexpr const char* kClickSeparationAt29 = "click:772:245";   // dialog x 48, left of the thumb at 60
 constexpr const char* kClickDrawDebugging = "click:902:94";
 constexpr const char* kClickDrawCircles = "click:902:124";
 constexpr const char* kClickDrawWandering = "click:902:154";
-
-using Texts = std::vector<std::pair<std::string, std::string>>;
-using Floats = std::vector<std::pair<std::string, float>>;
 
 struct PanelCase
 {
@@ -53,29 +50,24 @@ TEST_P(PanelRun, EndsAsTheClicksLeftIt)
 
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    for (const auto& [key, value] : panelCase.texts)
-    {
-        ASSERT_TRUE(run.Has(key)) << key << " was not reported:\n" << run.out;
-        EXPECT_EQ(run.globals.at(key), value) << key;
-    }
-    for (const auto& [key, fValue] : panelCase.floats)
-        EXPECT_EQ(run.Float(key), fValue) << key;
+    ExpectReported(run, panelCase.texts, panelCase.floats);
+}
+
+Texts WithDefaultSliders(const Texts& more)
+{
+    Texts texts = kDefaultSliders;
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
 }
 
 const PanelCase kPanelCases[] = {
     {"StartsWithTheDefaults",
      "",
-     {{"slider.200", "50"},  {"static.201", "View Distance: 50"},
-      {"slider.202", "60"},  {"static.203", "Separation Distance: 60"},
-      {"slider.204", "788"}, {"static.205", "Separation weight: 788"},
-      {"slider.206", "12"},  {"static.207", "Alignment weight: 12"},
-      {"slider.208", "5"},   {"static.209", "Cohesion weight: 5"},
-      {"slider.210", "50"},  {"static.211", "Goal weight: 50"},
-      {"slider.214", "10"},  {"static.215", "Wander weight: 10"},
-      {"slider.216", "50"},  {"static.217", "Max Speed: 50"},
-      {"checkbox.11", "1"},  {"checkbox.12", "0"},
-      {"checkbox.13", "0"},  {"checkbox.14", "0"},
-      {"checkbox.15", "0"}},
+     WithDefaultSliders({{"checkbox.11", "1"},
+                         {"checkbox.12", "0"},
+                         {"checkbox.13", "0"},
+                         {"checkbox.14", "0"},
+                         {"checkbox.15", "0"}}),
      {{"g_fGoalWeight", 5.0f}, {"g_fMaxSpeed", 50.0f}, {"g_fMaxSpeedSq", 2500.0f}}},
     // The slider shows tenths of the goal weight.
     {"GoalWeightSevenIsSevenTenths",

@@ -5,7 +5,7 @@
 // changes nothing at all: the note says why, and the flock that ran goes on as
 // if the button had not been pressed.
 #include "app_runner.h"
-#include "panel_buttons.h"
+#include "panel_checks.h"
 
 #include <gtest/gtest.h>
 

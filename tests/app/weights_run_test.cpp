@@ -4,7 +4,7 @@
 // as it was; "Default weights" brings back the built-in values, sliders,
 // labels, squares and the agents' cruise speed included.
 #include "app_runner.h"
-#include "panel_buttons.h"
+#include "panel_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +16,6 @@
 
 namespace {
 
-using Texts = std::vector<std::pair<std::string, std::string>>;
-using Floats = std::vector<std::pair<std::string, float>>;
-
-void ExpectReported(const AppRun& run, const Texts& texts, const Floats& floats)
-{
-    for (const auto& [key, value] : texts)
-    {
-        ASSERT_TRUE(run.Has(key)) << key << " was not reported:\n" << run.out;
-        EXPECT_EQ(run.globals.at(key), value) << key;
-    }
-    for (const auto& [key, fValue] : floats)
-        EXPECT_EQ(run.Float(key), fValue) << key;
-}
-
-const Texts kDefaultSliders = {
-    {"slider.200", "50"},  {"static.201", "View Distance: 50"},
-    {"slider.202", "60"},  {"static.203", "Separation Distance: 60"},
-    {"slider.204", "788"}, {"static.205", "Separation weight: 788"},
-    {"slider.206", "12"},  {"static.207", "Alignment weight: 12"},
-    {"slider.208", "5"},   {"static.209", "Cohesion weight: 5"},
-    {"slider.210", "50"},  {"static.211", "Goal weight: 50"},
-    {"slider.214", "10"},  {"static.215", "Wander weight: 10"},
-    {"slider.216", "50"},  {"static.217", "Max Speed: 50"},
-};
 const Floats kDefaultFloats = {
     {"g_fViewDistance", 50.0f},       {"g_fViewDistanceSq", 2500.0f},
     {"g_fSeparationDistance", 60.0f}, {"g_fSeparationDistanceSq", 3600.0f},
