@@ -35,7 +35,7 @@ void RenderFrame()
         return;
     UINT nWidth = 0;
     UINT nHeight = 0;
-    DXUTGetWindowSize(&nWidth, &nHeight);
+    DXUTGetPresentSize(&nWidth, &nHeight);
     D3D9GLPresent(state.pDevice, nWidth, nHeight);
     SDL_GL_SwapWindow(state.pWindow);
     state.bFramePresented = true;

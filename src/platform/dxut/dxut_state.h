@@ -75,6 +75,10 @@ struct DXUTState
 
     SDL_Window* pWindow = nullptr;
     SDL_GLContext glContext = nullptr;
+    // The X server's size of the window when last asked (at a mode change or a
+    // size event); 0 where the window is not an X11 window.
+    UINT nX11WindowWidth = 0;
+    UINT nX11WindowHeight = 0;
 
     IDirect3DDevice9* pDevice = nullptr;
     DXUTDeviceSettings settings = {};

@@ -19,4 +19,9 @@ void DXUTApplyWindowMode(bool bWindowed, UINT* pWidth, UINT* pHeight);
 // smaller than that record.
 void DXUTGetWindowSize(UINT* pWidth, UINT* pHeight);
 
+// The size to present to in every frame: on X11 the size last asked of the X
+// server, since the window's size changes only at a mode change or a size
+// event, which ask again; without a round trip to the server a frame.
+void DXUTGetPresentSize(UINT* pWidth, UINT* pHeight);
+
 void DXUTDestroyWindow();

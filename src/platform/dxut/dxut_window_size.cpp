@@ -25,11 +25,30 @@ bool GetX11WindowSize(SDL_Window* pWindow, int* pWidth, int* pHeight)
 
 void DXUTGetWindowSize(UINT* pWidth, UINT* pHeight)
 {
-    SDL_Window* pWindow = GetDXUTState().pWindow;
+    DXUTState& state = GetDXUTState();
     int nWidth = 0;
     int nHeight = 0;
-    if (!GetX11WindowSize(pWindow, &nWidth, &nHeight))
-        SDL_GL_GetDrawableSize(pWindow, &nWidth, &nHeight);
+    const bool bX11 = GetX11WindowSize(state.pWindow, &nWidth, &nHeight);
+    if (!bX11)
+        SDL_GL_GetDrawableSize(state.pWindow, &nWidth, &nHeight);
+    *pWidth = static_cast<UINT>(nWidth);
+    *pHeight = static_cast<UINT>(nHeight);
+    state.nX11WindowWidth = bX11 ? *pWidth : 0;
+    state.nX11WindowHeight = bX11 ? *pHeight : 0;
+}
+
+void DXUTGetPresentSize(UINT* pWidth, UINT* pHeight)
+{
+    const DXUTState& state = GetDXUTState();
+    if (state.nX11WindowWidth != 0)
+    {
+        *pWidth = state.nX11WindowWidth;
+        *pHeight = state.nX11WindowHeight;
+        return;
+    }
+    int nWidth = 0;
+    int nHeight = 0;
+    SDL_GL_GetDrawableSize(state.pWindow, &nWidth, &nHeight);
     *pWidth = static_cast<UINT>(nWidth);
     *pHeight = static_cast<UINT>(nHeight);
 }

@@ -10,6 +10,7 @@
 //   PROBE_FLOOD_AT_FRAME=N    frame N fills SDL's event queue, then closes the window
 //   PROBE_FRAME_MILLISECONDS=N  every frame move takes N milliseconds
 #include "platform/dxut/dxut.h"
+#include "platform/dxut/dxut_window.h"
 #include "platform/win32/wide_text.h"
 
 #include <SDL.h>
@@ -108,6 +109,14 @@ void CALLBACK OnFrameMove(IDirect3DDevice9*, double fTime, float fElapsedTime, v
 {
     ++g_nFrame;
     std::printf("move %d t=%.4f dt=%.4f paused=%d\n", g_nFrame, fTime, fElapsedTime, DXUTIsTimePaused());
+    // The size the frame will be presented to, whenever it changes.
+    static UINT s_nPresentWidth = 0, s_nPresentHeight = 0;
+    UINT nWidth = 0, nHeight = 0;
+    DXUTGetPresentSize(&nWidth, &nHeight);
+    if (nWidth != s_nPresentWidth || nHeight != s_nPresentHeight)
+        std::printf("present %ux%u\n", nWidth, nHeight);
+    s_nPresentWidth = nWidth;
+    s_nPresentHeight = nHeight;
     if (g_nFrame == 1)
         std::printf("stats %s\n", Utf8FromWide(DXUTGetFrameStats(true)).c_str());
     const char* pQuitFrame = std::getenv("PROBE_QUIT_AT_FRAME");

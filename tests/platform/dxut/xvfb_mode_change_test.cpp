@@ -63,14 +63,15 @@ int LastNumberAfter(const ChildRun& run, const std::string& prefix)
     return nValue;
 }
 
-// The back buffer of the last reset, "reset WxH".
-void LastResetSize(const ChildRun& run, int* pWidth, int* pHeight)
+// The last size of a "<szWhat> WxH" line: the back buffer of the last reset
+// ("reset"), or the size the last frames were presented to ("present").
+void LastSize(const ChildRun& run, const char* szFormat, int* pWidth, int* pHeight)
 {
     *pWidth = -1;
     *pHeight = -1;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
-        std::sscanf(line.c_str(), "reset %dx%d", pWidth, pHeight);
+        std::sscanf(line.c_str(), szFormat, pWidth, pHeight);
 }
 
 TEST_P(XvfbModeChange, BackBufferHasTheWindowsRealSize)
@@ -87,9 +88,14 @@ TEST_P(XvfbModeChange, BackBufferHasTheWindowsRealSize)
     EXPECT_EQ(CountLines(run, "lost"), GetParam().nAltEnters + 1) << "one reset per mode change:\n" << run.out;
     int nBackBufferWidth = 0;
     int nBackBufferHeight = 0;
-    LastResetSize(run, &nBackBufferWidth, &nBackBufferHeight);
+    LastSize(run, "reset %dx%d", &nBackBufferWidth, &nBackBufferHeight);
     EXPECT_EQ(nBackBufferWidth, nWindowWidth) << run.out;
     EXPECT_EQ(nBackBufferHeight, nWindowHeight) << run.out;
+    int nPresentWidth = 0;
+    int nPresentHeight = 0;
+    LastSize(run, "present %dx%d", &nPresentWidth, &nPresentHeight);
+    EXPECT_EQ(nPresentWidth, nWindowWidth) << "the frames are presented past the window's edges:\n" << run.out;
+    EXPECT_EQ(nPresentHeight, nWindowHeight) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(NoWindowManager, XvfbModeChange, testing::ValuesIn(kModeChangeCases),
