@@ -146,34 +146,33 @@ glsl vertex VS_Point {{
 layout(location = D3D9_POSITION0) in vec3 inPosition;
 layout(location = D3D9_COLOR0) in vec4 inColor;
 
-out vec4 vTint;
-out vec3 vToEye;
+// A point covers a pixel or two: its whole colour is made here, once, and
+// handed on unchanged, which leaves the rasteriser nothing to interpolate.
+flat out vec4 vLit;
 
 void main()
 {
     gl_Position = g_mViewProj * vec4(inPosition, 1.0);
-    vTint = inColor;
-    vToEye = EyePosition() - inPosition;
+    // The colour map's smallest level is its average colour.
+    vec3 albedo = textureLod(g_MeshTexture, vec2(0.5), 16.0).rgb * inColor.rgb;
+    // Over the sides of a closed body that face the eye, seen by their area
+    // on screen, the normals average two thirds of the direction to the eye;
+    // the wrapped diffuse term is linear in the normal, so it averages too.
+    vec3 towardLight = -WorldLightTravel();
+    float diffuse = 0.5 + 0.5 * (2.0 / 3.0) * dot(normalize(EyePosition() - inPosition), towardLight);
+    vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb);
+    vLit = vec4(lit, inColor.a);
 }
 }}
 
 glsl fragment PS_Point {{
-in vec4 vTint;
-in vec3 vToEye;
+flat in vec4 vLit;
 
 out vec4 outColor;
 
 void main()
 {
-    // The colour map's smallest level is its average colour.
-    vec3 albedo = textureLod(g_MeshTexture, vec2(0.5), 16.0).rgb * vTint.rgb;
-    // Over the sides of a closed body that face the eye, seen by their area
-    // on screen, the normals average two thirds of the direction to the eye;
-    // the wrapped diffuse term is linear in the normal, so it averages too.
-    vec3 towardLight = -WorldLightTravel();
-    float diffuse = 0.5 + 0.5 * (2.0 / 3.0) * dot(normalize(vToEye), towardLight);
-    vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb);
-    outColor = vec4(lit, vTint.a);
+    outColor = vLit;
 }
 }}
 
