@@ -19,6 +19,7 @@
 
 int g_nDrawCalls = 0;
 int g_nFarAgents = 0;
+int g_nUnseenAgents = 0;
 
 namespace {
 
@@ -32,7 +33,7 @@ AgentInstances CurrentAgentInstances()
         return instances;
     instances.pMatrices = g_InstanceMatrices;
     instances.pColors = g_InstanceColors;
-    instances.pFar = FarAgentsAsPoints() ? g_InstanceFar : nullptr;
+    instances.pLooks = FarAgentsAsPoints() ? g_InstanceLooks : nullptr;
     instances.nCount = g_nNumAgents;
     return instances;
 }
@@ -54,6 +55,7 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
         const AgentDrawCount count = DrawAgents(pDevice, CurrentAgentResources(), CurrentAgentInstances(), path);
         g_nDrawCalls += count.nDrawCalls;
         g_nFarAgents = count.nFarAgents;
+        g_nUnseenAgents = count.nUnseenAgents;
     }
 }
 
@@ -66,7 +68,7 @@ void DrawText(double fTime)
     text.szDeviceStats = DXUTGetDeviceStats();
     text.nNumAgents = g_nNumAgents;
     // Faces times mesh agents in 64 bits: ten million agents of a large mesh pass 2^31.
-    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * (g_nNumAgents - g_nFarAgents);
+    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * (g_nNumAgents - g_nFarAgents - g_nUnseenAgents);
     text.nDrawCalls = g_nDrawCalls;
     text.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
     text.fFlySpeed = FlySpeed();
@@ -87,6 +89,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
 {
     g_nDrawCalls = 0;
     g_nFarAgents = 0;
+    g_nUnseenAgents = 0;
     pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
 
     const SceneView view = MakeSceneView(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix());

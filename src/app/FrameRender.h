@@ -7,7 +7,9 @@
 // Draw calls of the current frame: the sky box and every effect pass of every
 // agent draw.
 extern int g_nDrawCalls;
-// The agents the last frame drew as points.
+// The agents the last frame drew as points, and those it left out because
+// they lay outside the view.
 extern int g_nFarAgents;
+extern int g_nUnseenAgents;
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);

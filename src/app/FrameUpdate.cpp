@@ -21,7 +21,7 @@
 IDirect3DVertexBuffer9* g_pInstanceVB = nullptr;
 D3DXMATRIX* g_InstanceMatrices = nullptr;
 D3DXCOLOR* g_InstanceColors = nullptr;
-bool* g_InstanceFar = nullptr;
+AgentLook* g_InstanceLooks = nullptr;
 IDirect3DVertexBuffer9* g_pPointVB = nullptr;
 int g_nInstanceCapacity = 0;
 bool g_bRebuildInstanceData = true;
@@ -49,8 +49,8 @@ void AllocateInstanceArrays()
     const size_t nAgents = static_cast<size_t>(std::max(g_nNumAgents, 0));
     g_InstanceMatrices = new (std::nothrow) D3DXMATRIX[nAgents];
     g_InstanceColors = new (std::nothrow) D3DXCOLOR[nAgents];
-    g_InstanceFar = new (std::nothrow) bool[nAgents];
-    if (!g_InstanceMatrices || !g_InstanceColors || !g_InstanceFar)
+    g_InstanceLooks = new (std::nothrow) AgentLook[nAgents];
+    if (!g_InstanceMatrices || !g_InstanceColors || !g_InstanceLooks)
     {
         FreeInstanceArrays();
         return;
@@ -61,8 +61,8 @@ void AllocateInstanceArrays()
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
-// Which agents are far, for this frame's camera: set before the fill.
-FarAgentTest s_FarAgentTest;
+// How each agent is drawn, for this frame's camera: set before the fill.
+AgentLookTest s_AgentLookTest;
 
 // The agents [nBegin, nEnd) of g_Agents, as far as the arrays reach.
 void FillInstances(size_t nBegin, size_t nEnd)
@@ -72,7 +72,7 @@ void FillInstances(size_t nBegin, size_t nEnd)
     {
         const D3DXMATRIX& mWorld = g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
         g_InstanceColors[i] = g_Agents[i]->GetColor();
-        g_InstanceFar[i] = IsFarAgent(s_FarAgentTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
+        g_InstanceLooks[i] = LookOf(s_AgentLookTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
     }
 }
 
@@ -103,18 +103,18 @@ void FreeInstanceArrays()
 {
     delete[] g_InstanceMatrices;
     delete[] g_InstanceColors;
-    delete[] g_InstanceFar;
+    delete[] g_InstanceLooks;
     g_InstanceMatrices = nullptr;
     g_InstanceColors = nullptr;
-    g_InstanceFar = nullptr;
+    g_InstanceLooks = nullptr;
     g_nInstanceCapacity = 0;
 }
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
     MoveCamera(DXUTGetRealElapsedTime());
-    s_FarAgentTest = MakeFarAgentTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
-                                      DXUTGetBackBufferSurfaceDesc()->Height, g_fMeshRadius, FarAgentsAsPoints());
+    s_AgentLookTest = MakeAgentLookTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
+                                        DXUTGetBackBufferSurfaceDesc()->Height, g_fMeshRadius, FarAgentsAsPoints());
 
     if (g_bRebuildInstanceData)
     {

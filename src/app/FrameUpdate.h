@@ -5,6 +5,7 @@
 
 #include "platform/d3dx9/d3dx9_math.h"
 #include "platform/dxut/dxut.h"
+#include "render/FarAgents.h"
 
 class FlockEntity;
 
@@ -13,7 +14,7 @@ class FlockEntity;
 extern IDirect3DVertexBuffer9* g_pInstanceVB;
 extern D3DXMATRIX* g_InstanceMatrices;
 extern D3DXCOLOR* g_InstanceColors;
-extern bool* g_InstanceFar;  // whether each agent is drawn as a point
+extern AgentLook* g_InstanceLooks;  // how each agent is drawn
 // The far agents' points; exists only while far agents are drawn as points.
 extern IDirect3DVertexBuffer9* g_pPointVB;
 extern int g_nInstanceCapacity;

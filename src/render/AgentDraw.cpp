@@ -34,9 +34,9 @@ int DrawMeshPasses(IDirect3DDevice9* pDevice, const AgentResources& resources)
     return static_cast<int>(nPasses);
 }
 
-bool IsFar(const AgentInstances& instances, int i)
+AgentLook LookAt(const AgentInstances& instances, int i)
 {
-    return instances.pFar && instances.pFar[i];
+    return instances.pLooks ? instances.pLooks[i] : AgentLook::Mesh;
 }
 
 // The first nRecords records of the buffer, locked for writing; null when
@@ -51,32 +51,31 @@ Record* LockRecords(IDirect3DVertexBuffer9* pVB, int nRecords)
     return static_cast<Record*>(pLocked);
 }
 
-// One pass over the agents: the near ones' records to pNear, the far ones'
-// points to pPoints, each skipped while its destination is null.
-void PackAgents(const AgentInstances& instances, InstanceData* pNear, PointData* pPoints)
+// One pass over the agents: the meshes' records to pMeshes, the points to
+// pPoints, each skipped while its destination is null.
+void PackAgents(const AgentInstances& instances, InstanceData* pMeshes, PointData* pPoints)
 {
     for (int i = 0; i < instances.nCount; ++i)
     {
-        if (!IsFar(instances, i))
-        {
-            if (pNear)
-                *pNear++ = PackInstance(instances.pMatrices[i], instances.pColors[i]);
-        }
-        else if (pPoints)
+        const AgentLook look = LookAt(instances, i);
+        if (look == AgentLook::Mesh && pMeshes)
+            *pMeshes++ = PackInstance(instances.pMatrices[i], instances.pColors[i]);
+        else if (look == AgentLook::Point && pPoints)
             *pPoints++ = PackPoint(instances.pMatrices[i], instances.pColors[i]);
     }
 }
 
 int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-                  int nNear, PointData* pPoints)
+                  int nMeshes, PointData* pPoints)
 {
-    InstanceData* pNear = resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nNear) : nullptr;
-    PackAgents(instances, pNear, pPoints);
-    if (!pNear)
+    InstanceData* pMeshes =
+        resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nMeshes) : nullptr;
+    PackAgents(instances, pMeshes, pPoints);
+    if (!pMeshes)
         return 0;
     resources.pInstanceVB->Unlock();
     pDevice->SetVertexDeclaration(resources.pInstanceDecl);
-    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(nNear));
+    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(nMeshes));
     pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1u);
     resources.pEffect->SetTechnique("RenderSceneInstance");
     pDevice->SetStreamSource(0, resources.pMeshVB, 0, sizeof(MeshVertex));
@@ -104,7 +103,7 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
     int nDrawCalls = 0;
     for (int i = 0; i < instances.nCount; ++i)
     {
-        if (IsFar(instances, i))
+        if (LookAt(instances, i) != AgentLook::Mesh)
             continue;
         resources.pEffect->SetMatrix("g_mWorld", &instances.pMatrices[i]);
         SetAgentMaterial(resources.pEffect);
@@ -138,9 +137,12 @@ int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, in
     return static_cast<int>(nPasses);
 }
 
-int CountFarAgents(const AgentInstances& instances)
+// How many agents have the look.
+int CountLook(const AgentInstances& instances, AgentLook look)
 {
-    return instances.pFar ? static_cast<int>(std::count(instances.pFar, instances.pFar + instances.nCount, true)) : 0;
+    if (!instances.pLooks)
+        return look == AgentLook::Mesh ? instances.nCount : 0;
+    return static_cast<int>(std::count(instances.pLooks, instances.pLooks + instances.nCount, look));
 }
 
 }  // namespace
@@ -161,15 +163,15 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
         return {};
-    const int nFar = CountFarAgents(instances);
+    const int nMeshes = CountLook(instances, AgentLook::Mesh);
+    const int nFar = CountLook(instances, AgentLook::Point);
     PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, nFar) : nullptr;
-    int nDrawCalls = path == AgentDrawPath::Instanced
-                       ? DrawInstanced(pDevice, resources, instances, instances.nCount - nFar, pPoints)
-                       : DrawOneByOne(pDevice, resources, instances, pPoints);
+    int nDrawCalls = path == AgentDrawPath::Instanced ? DrawInstanced(pDevice, resources, instances, nMeshes, pPoints)
+                                                      : DrawOneByOne(pDevice, resources, instances, pPoints);
     if (pPoints)
     {
         resources.pPointVB->Unlock();
         nDrawCalls += DrawFarPoints(pDevice, resources, nFar);
     }
-    return {nDrawCalls, nFar};
+    return {nDrawCalls, nFar, instances.nCount - nMeshes - nFar};
 }

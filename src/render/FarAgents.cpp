@@ -4,10 +4,35 @@
 #include <cmath>
 #include <limits>
 
-FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight, float fMeshRadius,
-                              bool bPoints)
+namespace {
+
+// The plane where the clip coordinates' combination c . (x, y, z, w) is zero,
+// inside where it is positive; with row vectors a clip coordinate is the
+// position against a column of the view-projection.
+ViewPlane PlaneOf(const D3DXMATRIX& m, const D3DXVECTOR4& c)
 {
-    FarAgentTest test;
+    ViewPlane plane;
+    plane.vNormal = D3DXVECTOR3(c.x * m._11 + c.y * m._12 + c.z * m._13 + c.w * m._14,
+                                c.x * m._21 + c.y * m._22 + c.z * m._23 + c.w * m._24,
+                                c.x * m._31 + c.y * m._32 + c.z * m._33 + c.w * m._34);
+    plane.fOffset = c.x * m._41 + c.y * m._42 + c.z * m._43 + c.w * m._44;
+    const float fLength = D3DXVec3Length(&plane.vNormal);
+    if (fLength > 0.0f)
+    {
+        plane.vNormal = plane.vNormal * (1.0f / fLength);
+        plane.fOffset /= fLength;
+    }
+    return plane;
+}
+
+}  // namespace
+
+AgentLookTest MakeAgentLookTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight,
+                                float fMeshRadius, bool bPoints)
+{
+    AgentLookTest test;
+    test.bPoints = bPoints;
+    test.fMeshRadius = fMeshRadius;
     // Row vectors: the view-space depth is the position against the third column.
     test.vDepthAxis = D3DXVECTOR3(mView._13, mView._23, mView._33);
     test.fDepthOffset = mView._43;
@@ -15,6 +40,16 @@ FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, 
     // space, so r * _22 * height / (2 z) pixels.
     const float fPixelsAtUnitDepth = fMeshRadius * mProj._22 * 0.5f * static_cast<float>(nViewportHeight);
     test.fFarDepth = bPoints ? fPixelsAtUnitDepth / kFarAgentPixels : std::numeric_limits<float>::infinity();
+    // What the view shows: -w <= x <= w and -w <= y <= w.
+    const D3DXMATRIX mViewProj = mView * mProj;
+    const D3DXVECTOR4 clipBounds[4] = {
+        {1.0f, 0.0f, 0.0f, 1.0f},
+        {-1.0f, 0.0f, 0.0f, 1.0f},
+        {0.0f, 1.0f, 0.0f, 1.0f},
+        {0.0f, -1.0f, 0.0f, 1.0f},
+    };
+    for (int i = 0; i < 4; ++i)
+        test.viewPlanes[i] = PlaneOf(mViewProj, clipBounds[i]);
     return test;
 }
 

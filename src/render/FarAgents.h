@@ -1,33 +1,69 @@
-// Which agents lie too far from the eye for their mesh to show: those whose
-// mesh, its bounding sphere carried through the projection and the viewport,
-// would cover less than kFarAgentPixels of radius on screen. Those are drawn
-// as one point each, which costs a small part of the mesh's triangles.
+// How each agent is drawn in a frame. With points asked, an agent whose mesh,
+// its bounding sphere carried through the projection and the viewport, would
+// cover less than kFarAgentPixels of radius on screen is drawn as one point,
+// which costs a small part of the mesh's triangles, and an agent whose sphere
+// lies wholly outside the view is not drawn at all, since nothing of it could
+// show. Otherwise every agent is a mesh.
 #pragma once
 
 #include "platform/d3dx9/d3dx9.h"
+
+#include <cstdint>
 
 // About the radius at which the mesh's shading has blurred to its average
 // colour, while its outline still spans a few pixels.
 constexpr float kFarAgentPixels = 2.0f;
 
-// The test for one frame: an agent is far when its depth along the view's axis
-// exceeds fFarDepth.
-struct FarAgentTest
+enum class AgentLook : uint8_t
 {
+    Mesh,
+    Point,
+    Unseen,
+};
+
+// A plane of the view: a point p lies Distance(p) inside it (outside when
+// negative).
+struct ViewPlane
+{
+    D3DXVECTOR3 vNormal;
+    float fOffset = 0.0f;
+
+    float Distance(const D3DXVECTOR3& p) const { return D3DXVec3Dot(&vNormal, &p) + fOffset; }
+};
+
+// The test for one frame: an agent is unseen when its sphere lies outside one
+// of the four planes through the eye and the view's edges (which also holds
+// everything behind the eye), and otherwise far when its depth along the
+// view's axis exceeds fFarDepth. The near and far planes are left to the
+// device's clipping: a plane taken from the projection's depth row would be
+// as imprecise as that row's small differences.
+struct AgentLookTest
+{
+    bool bPoints = false;
+    float fMeshRadius = 0.0f;
     D3DXVECTOR3 vDepthAxis;
     float fDepthOffset = 0.0f;
     float fFarDepth = 0.0f;
+    ViewPlane viewPlanes[4];
 };
 
 // The test of a frame seen through mView and the perspective mProj on a
 // viewport nViewportHeight pixels high, for a mesh of bounding radius
-// fMeshRadius; with bPoints false no agent is far.
-FarAgentTest MakeFarAgentTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight, float fMeshRadius,
-                              bool bPoints);
+// fMeshRadius; with bPoints false every agent is a mesh.
+AgentLookTest MakeAgentLookTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj, UINT nViewportHeight,
+                                float fMeshRadius, bool bPoints);
 
-inline bool IsFarAgent(const FarAgentTest& test, const D3DXVECTOR3& vPosition)
+inline AgentLook LookOf(const AgentLookTest& test, const D3DXVECTOR3& vPosition)
 {
-    return D3DXVec3Dot(&test.vDepthAxis, &vPosition) + test.fDepthOffset > test.fFarDepth;
+    if (!test.bPoints)
+        return AgentLook::Mesh;
+    for (const ViewPlane& plane : test.viewPlanes)
+    {
+        if (plane.Distance(vPosition) < -test.fMeshRadius)
+            return AgentLook::Unseen;
+    }
+    return D3DXVec3Dot(&test.vDepthAxis, &vPosition) + test.fDepthOffset > test.fFarDepth ? AgentLook::Point
+                                                                                          : AgentLook::Mesh;
 }
 
 // The radius about the mesh's origin of the sphere round all its vertices, read

@@ -1,7 +1,8 @@
 // Far agents drawn as points, end to end: the mode each FarAgents value gives,
-// how many agents a frame draws as points from the start view, close to the
-// flock and in a smaller window, the draw calls of each path, and how little the start view's picture moves
-// when its specks become points.
+// how many agents a frame draws as points or leaves out from the start view,
+// close to the flock, turned away from it and in a smaller window, the draw
+// calls of each path, and how little the start view's picture moves when its
+// specks become points and the agents outside the view are left out.
 #include "app_runner.h"
 #include "picture_difference.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int kStartFrames = 30;
 // Flown toward the flock from the start corner until a group fills the view.
 constexpr const char* kFlyToGroup = "4=down:UP,115=up:UP";
+// A right drag of 314 pixels across the 3D view: half a turn at 0.01 radians
+// a pixel.
+constexpr const char* kTurnAway = "2=rdown:300:400,4=move:614:400,5=rup:614:400";
 
 struct FarCountCase
 {
@@ -27,6 +31,9 @@ struct FarCountCase
     double fLeast;
     double fMost;
     bool bPerAgent = false;
+    // The share left out as outside the view lies in [fLeastUnseen, fMostUnseen].
+    double fLeastUnseen = 0.0;
+    double fMostUnseen = 1.0;
 };
 
 void PrintTo(const FarCountCase& countCase, std::ostream* pStream)
@@ -37,16 +44,25 @@ void PrintTo(const FarCountCase& countCase, std::ostream* pStream)
 const std::string kPoints = "NumAgents 2000\nGroupSize 10\nFarAgents points\n";
 
 const FarCountCase kFarCountCases[] = {
-    {"MeshesAsked", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(kStartFrames), 0.0, 0.0},
-    {"AutoBelowTheLine", "NumAgents 20000\n", FixedFrames(kStartFrames), 0.0, 0.0},
-    {"AutoAboveTheLine", "NumAgents 20010\nFarAgents AUTO\n", FixedFrames(kStartFrames), 0.8, 1.0},
-    // From the start corner nearly every agent covers a pixel or two.
-    {"PointsAtTheStart", kPoints, FixedFrames(kStartFrames), 0.9, 1.0},
-    {"PointsPerAgentPath", kPoints, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.9, 1.0, true},
+    // Meshes are every agent, drawn whether in view or not, as ever.
+    {"MeshesAsked", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(kStartFrames), 0.0, 0.0, false, 0.0, 0.0},
+    {"MeshesTurnedAway", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(20) + " -input:" + kTurnAway, 0.0, 0.0,
+     false, 0.0, 0.0},
+    {"AutoBelowTheLine", "NumAgents 20000\n", FixedFrames(kStartFrames), 0.0, 0.0, false, 0.0, 0.0},
+    {"AutoAboveTheLine", "NumAgents 20010\nFarAgents AUTO\n", FixedFrames(kStartFrames), 0.5, 1.0, false, 0.1, 0.45},
+    // From the start corner nearly every agent in view covers a pixel or two,
+    // and the corners of the world's box beside the view hold a share of the
+    // flock.
+    {"PointsAtTheStart", kPoints, FixedFrames(kStartFrames), 0.5, 1.0, false, 0.1, 0.45},
+    {"PointsPerAgentPath", kPoints, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.5, 1.0, true, 0.1, 0.45},
     {"PointsCloseToAGroupPerAgent", kPoints, FixedFrames(125) + " -forcevsversion:2 -input:" + kFlyToGroup, 0.0, 0.8,
      true},
     // Close to a group its agents are meshes again.
     {"PointsCloseToAGroup", kPoints, FixedFrames(125) + " -input:" + kFlyToGroup, 0.0, 0.8},
+    // Looking out of the world's corner, away from the flock.
+    {"PointsTurnedAway", kPoints, FixedFrames(20) + " -input:" + kTurnAway, 0.0, 0.05, false, 0.95, 1.0},
+    {"PointsTurnedAwayPerAgent", kPoints, FixedFrames(20) + " -forcevsversion:2 -input:" + kTurnAway, 0.0, 0.05, true,
+     0.95, 1.0},
 };
 
 class FarAgentCount : public testing::TestWithParam<FarCountCase>
@@ -62,10 +78,13 @@ TEST_P(FarAgentCount, ShareOfPointsInTheLastFrame)
     const double fShare = static_cast<double>(run.Int("g_nFarAgents")) / run.Int("g_nNumAgents");
     EXPECT_GE(fShare, countCase.fLeast);
     EXPECT_LE(fShare, countCase.fMost);
+    const double fUnseenShare = static_cast<double>(run.Int("g_nUnseenAgents")) / run.Int("g_nNumAgents");
+    EXPECT_GE(fUnseenShare, countCase.fLeastUnseen);
+    EXPECT_LE(fUnseenShare, countCase.fMostUnseen);
     // The sky box, then the meshes (one call for all, or one each), then one
     // call for all the points.
     const int nFar = run.Int("g_nFarAgents");
-    const int nNear = run.Int("g_nNumAgents") - nFar;
+    const int nNear = run.Int("g_nNumAgents") - nFar - run.Int("g_nUnseenAgents");
     const int nMeshCalls = countCase.bPerAgent ? nNear : (nNear > 0 ? 1 : 0);
     EXPECT_EQ(run.Int("g_nDrawCalls"), 1 + nMeshCalls + (nFar > 0 ? 1 : 0));
 }

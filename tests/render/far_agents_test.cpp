@@ -1,7 +1,8 @@
-// Which agents the frame draws as points: the top of the mesh's bounding sphere
-// carried through the real projection and viewport lies under kFarAgentPixels
-// from its centre exactly when the test calls the agent far, and the line moves
-// with the viewport's height and the projection's field of view.
+// How the frame draws each agent: the top of the mesh's bounding sphere carried
+// through the real projection and viewport lies under kFarAgentPixels from its
+// centre exactly when the test calls the agent a point, the line moves with the
+// viewport's height and the projection's field of view, and an agent is unseen
+// exactly when its sphere lies wholly beyond an edge of the view.
 #include "render/FarAgents.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
         D3DXVECTOR3 vForward = vAt - vEye;
         D3DXVec3Normalize(&m_vForward, &vForward);
         m_vScreenUp = D3DXVECTOR3(m_mView._12, m_mView._22, m_mView._32);
+        m_vScreenRight = D3DXVECTOR3(m_mView._11, m_mView._21, m_mView._31);
     }
 
     // Pixels between the centre of a sphere of kMeshRadius at fDistance along
@@ -58,12 +60,12 @@ protected:
     }
 
     D3DXMATRIX m_mView, m_mProj;
-    D3DXVECTOR3 m_vEye, m_vForward, m_vScreenUp;
+    D3DXVECTOR3 m_vEye, m_vForward, m_vScreenUp, m_vScreenRight;
 };
 
-TEST_P(FarAgent, FarExactlyBelowTheThresholdOnScreen)
+TEST_P(FarAgent, PointExactlyBelowTheThresholdOnScreen)
 {
-    const FarAgentTest test = MakeFarAgentTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
+    const AgentLookTest test = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
     // Where the sphere's top lies kFarAgentPixels from its centre, by bisection
     // on the real projection.
     float fNear = 1.0f, fFar = 1.0e5f;
@@ -73,19 +75,55 @@ TEST_P(FarAgent, FarExactlyBelowTheThresholdOnScreen)
         (ProjectedRadius(fMiddle) > kFarAgentPixels ? fNear : fFar) = fMiddle;
     }
     const float fThreshold = 0.5f * (fNear + fFar);
-    EXPECT_FALSE(IsFarAgent(test, m_vEye + m_vForward * (fThreshold * 0.99f))) << "a mesh just inside the line";
-    EXPECT_TRUE(IsFarAgent(test, m_vEye + m_vForward * (fThreshold * 1.01f))) << "a point just beyond it";
+    EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 0.99f)), AgentLook::Mesh) << "just inside the line";
+    EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 1.01f)), AgentLook::Point) << "just beyond it";
     // Off the view's axis the depth, not the distance, decides, as the
     // projection does.
-    const D3DXVECTOR3 vAside = m_vEye + m_vForward * (fThreshold * 0.99f) + m_vScreenUp * (0.3f * fThreshold);
-    EXPECT_FALSE(IsFarAgent(test, vAside));
-    EXPECT_FALSE(IsFarAgent(test, m_vEye - m_vForward * (fThreshold * 2.0f))) << "behind the eye";
+    const D3DXVECTOR3 vAside = m_vEye + m_vForward * (fThreshold * 0.99f) + m_vScreenUp * (0.09f * fThreshold);
+    EXPECT_EQ(LookOf(test, vAside), AgentLook::Mesh);
+    EXPECT_EQ(LookOf(test, m_vEye - m_vForward * (fThreshold * 2.0f)), AgentLook::Unseen) << "behind the eye";
 }
 
-TEST_P(FarAgent, NoneFarWhileMeshesAreAsked)
+// At each edge of the view, a sphere whose centre lies beyond the edge's plane
+// by a little more than its radius is unseen, and by a little less it is not:
+// a sliver of it still shows.
+TEST_P(FarAgent, UnseenExactlyWhenWhollyBeyondAnEdge)
 {
-    const FarAgentTest test = MakeFarAgentTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, false);
-    EXPECT_FALSE(IsFarAgent(test, m_vEye + m_vForward * 9.0e4f));
+    const AgentLookTest test = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
+    const float fTanHalfHeight = 1.0f / m_mProj._22;
+    const float fTanHalfWidth = 1.0f / m_mProj._11;
+    struct Edge
+    {
+        const char* szName;
+        D3DXVECTOR3 vOutward;  // along the screen, away from the view's middle
+        float fTanHalfAngle;
+    };
+    const Edge edges[] = {
+        {"left", -m_vScreenRight, fTanHalfWidth},
+        {"right", m_vScreenRight, fTanHalfWidth},
+        {"bottom", -m_vScreenUp, fTanHalfHeight},
+        {"top", m_vScreenUp, fTanHalfHeight},
+    };
+    for (const float fDepth : {50.0f, 3000.0f})
+    {
+        for (const Edge& edge : edges)
+        {
+            const D3DXVECTOR3 vOnEdge = m_vEye + m_vForward * fDepth + edge.vOutward * (fDepth * edge.fTanHalfAngle);
+            // Moving s along the screen moves s * cos(half angle) off the plane.
+            const float fAlongPerOff = std::sqrt(1.0f + edge.fTanHalfAngle * edge.fTanHalfAngle);
+            const D3DXVECTOR3 vJustOut = vOnEdge + edge.vOutward * (1.01f * kMeshRadius * fAlongPerOff);
+            const D3DXVECTOR3 vJustIn = vOnEdge + edge.vOutward * (0.99f * kMeshRadius * fAlongPerOff);
+            EXPECT_EQ(LookOf(test, vJustOut), AgentLook::Unseen) << edge.szName << " at depth " << fDepth;
+            EXPECT_NE(LookOf(test, vJustIn), AgentLook::Unseen) << edge.szName << " at depth " << fDepth;
+        }
+    }
+}
+
+TEST_P(FarAgent, EveryAgentAMeshWhileMeshesAreAsked)
+{
+    const AgentLookTest test = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, false);
+    EXPECT_EQ(LookOf(test, m_vEye + m_vForward * 9.0e4f), AgentLook::Mesh);
+    EXPECT_EQ(LookOf(test, m_vEye - m_vForward * 10.0f), AgentLook::Mesh) << "behind the eye";
 }
 
 INSTANTIATE_TEST_SUITE_P(, FarAgent, testing::ValuesIn(kCases), [](const testing::TestParamInfo<FarAgentCase>& info) {

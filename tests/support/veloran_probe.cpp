@@ -67,6 +67,7 @@ void ReportGlobals()
 {
     Report("g_nDrawCalls", g_nDrawCalls);
     Report("g_nFarAgents", g_nFarAgents);
+    Report("g_nUnseenAgents", g_nUnseenAgents);
     Report("g_nNumAgents", g_nNumAgents);
     Report("g_nGroupSize", g_nGroupSize);
     if (g_pWorkerPool)
