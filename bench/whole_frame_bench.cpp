@@ -44,6 +44,17 @@ double RunSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
     return nStatus == 0 ? elapsed.count() : -1.0;
 }
 
+// Seconds of one measured frame: a run of warm-up plus nFrames frames less one
+// of the warm-up alone; negative when either run failed.
+double FrameSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
+{
+    const double fWarmUp = RunSeconds(folder, kWarmUpFrames, bPerAgent);
+    const double fLonger = RunSeconds(folder, kWarmUpFrames + nFrames, bPerAgent);
+    if (fWarmUp < 0.0 || fLonger < 0.0)
+        return -1.0;
+    return std::max(fLonger - fWarmUp, 1e-6) / nFrames;
+}
+
 // Arguments: agents, 1 for the per-agent path, frames measured, 1 for far
 // agents as points.
 void WholeFrame(benchmark::State& state)
@@ -55,14 +66,12 @@ void WholeFrame(benchmark::State& state)
     double fFrameSeconds = 0.0;
     for (auto _ : state)
     {
-        const double fWarmUp = RunSeconds(folder, kWarmUpFrames, bPerAgent);
-        const double fLonger = RunSeconds(folder, kWarmUpFrames + nFrames, bPerAgent);
-        if (fWarmUp < 0.0 || fLonger < 0.0)
+        const double fSeconds = FrameSeconds(folder, nFrames, bPerAgent);
+        if (fSeconds < 0.0)
         {
             state.SkipWithError("the program did not end normally");
             break;
         }
-        const double fSeconds = std::max(fLonger - fWarmUp, 1e-6) / nFrames;
         state.SetIterationTime(fSeconds);
         fFrameSeconds += fSeconds;
     }
@@ -70,6 +79,41 @@ void WholeFrame(benchmark::State& state)
     if (fFrameSeconds > 0.0)
         state.counters["fps"] = static_cast<double>(state.iterations()) / fFrameSeconds;
     fs::remove_all(folder);
+}
+
+// The same flock's frame with every agent a mesh and with far agents as points,
+// one after the other in each iteration, so that their ratio is taken on the
+// same machine at the same moment. The iteration's time is the points' frame.
+// Arguments: agents, frames measured as meshes, frames measured as points.
+void PointsAgainstMeshes(benchmark::State& state)
+{
+    const int nAgents = static_cast<int>(state.range(0));
+    const fs::path meshesFolder = PrepareFolder(nAgents, false);
+    const fs::path pointsFolder = PrepareFolder(nAgents, true);
+    double fMeshesSeconds = 0.0;
+    double fPointsSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double fMeshes = FrameSeconds(meshesFolder, static_cast<int>(state.range(1)), false);
+        const double fPoints = FrameSeconds(pointsFolder, static_cast<int>(state.range(2)), false);
+        if (fMeshes < 0.0 || fPoints < 0.0)
+        {
+            state.SkipWithError("the program did not end normally");
+            break;
+        }
+        state.SetIterationTime(fPoints);
+        fMeshesSeconds += fMeshes;
+        fPointsSeconds += fPoints;
+    }
+    if (fPointsSeconds > 0.0)
+    {
+        const double fIterations = static_cast<double>(state.iterations());
+        state.counters["meshes_ms"] = 1000.0 * fMeshesSeconds / fIterations;
+        state.counters["points_fps"] = fIterations / fPointsSeconds;
+        state.counters["points_vs_meshes"] = fMeshesSeconds / fPointsSeconds;
+    }
+    fs::remove_all(meshesFolder);
+    fs::remove_all(pointsFolder);
 }
 
 }  // namespace
@@ -81,12 +125,16 @@ BENCHMARK(WholeFrame)
     ->Args({10000, 0, 40, 0})
     ->Args({1000, 1, 30, 0})
     ->Args({10000, 1, 10, 0})
-    // Each mode at the sizes where the mesh's triangles dominate the frame.
     ->Args({10000, 0, 40, 1})
-    ->Args({100000, 0, 8, 0})
-    ->Args({100000, 0, 40, 1})
-    ->Args({1000000, 0, 2, 0})
-    ->Args({1000000, 0, 10, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the mesh's triangles dominate the frame.
+BENCHMARK(PointsAgainstMeshes)
+    ->ArgNames({"agents", "mesh_frames", "point_frames"})
+    ->Args({100000, 8, 40})
+    ->Args({1000000, 2, 10})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
