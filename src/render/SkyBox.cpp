@@ -57,6 +57,11 @@ HRESULT SkyBox::OnResetDevice(IDirect3DDevice9* pDevice)
     hr = DXUTFindDXSDKMediaFileCch(szPath, MAX_PATH, L"Data\\Textures\\biggerStars.dds");
     if (FAILED(hr))
         return hr;
+    return LoadCubeMap(pDevice, szPath);
+}
+
+HRESULT SkyBox::LoadCubeMap(IDirect3DDevice9* pDevice, LPCWSTR szPath)
+{
     return D3DXCreateCubeTextureFromFileExW(pDevice, szPath, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                             D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
                                             &m_pCubeTexture);

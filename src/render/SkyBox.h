@@ -33,6 +33,9 @@ public:
     // search); what was created before a failure stays held for OnLostDevice.
     HRESULT OnResetDevice(IDirect3DDevice9* pDevice);
 
+    // Loads the star cube map from szPath, with its full chain of levels.
+    HRESULT LoadCubeMap(IDirect3DDevice9* pDevice, LPCWSTR szPath);
+
     // Releases the buffers and the cube map.
     void OnLostDevice();
 

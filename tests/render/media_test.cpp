@@ -19,16 +19,11 @@ class Media : public GLDeviceTest
 
 TEST_F(Media, StarCubeMapLoadsWithAFullChainAndTheSkyShowsIt)
 {
-    IDirect3DCubeTexture9* pCube = nullptr;
-    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT, 0,
-                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
-                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
-              S_OK);
-    EXPECT_EQ(pCube->GetLevelCount(), 10u);
-
     SkyBox sky;
+    ASSERT_EQ(sky.LoadCubeMap(m_pDevice, DataPath("Textures/biggerStars.dds").c_str()), S_OK);
+    EXPECT_EQ(sky.m_pCubeTexture->GetLevelCount(), 10u);
+
     ASSERT_EQ(sky.Create(m_pDevice), S_OK);
-    sky.m_pCubeTexture = pCube;
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00u, 1.0f, 0);
     ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
     D3DXMATRIX view;
@@ -45,9 +40,7 @@ TEST_F(Media, StarCubeMapLoadsWithAFullChainAndTheSkyShowsIt)
         nDark += picture[i] < 80 && picture[i + 1] < 80 && picture[i + 2] < 80;
     }
     EXPECT_GT(nDark, picture.size() / 4 / 2);
-    sky.m_pVB->Release();
-    sky.m_pIB->Release();
-    pCube->Release();
+    sky.OnLostDevice();
 }
 
 }  // namespace

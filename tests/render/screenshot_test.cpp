@@ -72,14 +72,9 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
 
 TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
 {
-    IDirect3DCubeTexture9* pCube = nullptr;
-    ASSERT_EQ(D3DXCreateCubeTextureFromFileExW(m_pDevice, DataPath("Textures/biggerStars.dds").c_str(), D3DX_DEFAULT, 0,
-                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
-                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pCube),
-              S_OK);
     SkyBox sky;
+    ASSERT_EQ(sky.LoadCubeMap(m_pDevice, DataPath("Textures/biggerStars.dds").c_str()), S_OK);
     ASSERT_EQ(sky.Create(m_pDevice), S_OK);
-    sky.m_pCubeTexture = pCube;
     D3DXMATRIX view;
     const D3DXVECTOR3 eye(0, 0, 0), at(1.0f, 0.75f, 1.0f), up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
@@ -90,9 +85,7 @@ TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
     m_pDevice->EndScene();
     EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png")));
     EXPECT_EQ(Read().CountNot(0xFF00FF00u), kPictureSize * kPictureSize) << "the sky covers every pixel";
-    sky.m_pVB->Release();
-    sky.m_pIB->Release();
-    pCube->Release();
+    sky.OnLostDevice();
 }
 
 }  // namespace
