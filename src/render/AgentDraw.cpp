@@ -1,7 +1,5 @@
 #include "render/AgentDraw.h"
 
-#include <algorithm>
-
 namespace {
 
 void SetAgentMaterial(ID3DXEffect* pEffect)
@@ -137,12 +135,30 @@ int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, in
     return static_cast<int>(nPasses);
 }
 
-// How many agents have the look.
-int CountLook(const AgentInstances& instances, AgentLook look)
+// How many agents have each look, in one pass.
+struct LookCounts
 {
+    int nMeshes = 0;
+    int nPoints = 0;
+    int nUnseen = 0;
+};
+
+LookCounts CountLooks(const AgentInstances& instances)
+{
+    LookCounts counts;
     if (!instances.pLooks)
-        return look == AgentLook::Mesh ? instances.nCount : 0;
-    return static_cast<int>(std::count(instances.pLooks, instances.pLooks + instances.nCount, look));
+    {
+        counts.nMeshes = instances.nCount;
+        return counts;
+    }
+    for (int i = 0; i < instances.nCount; ++i)
+    {
+        const AgentLook look = instances.pLooks[i];
+        counts.nMeshes += look == AgentLook::Mesh;
+        counts.nPoints += look == AgentLook::Point;
+        counts.nUnseen += look == AgentLook::Unseen;
+    }
+    return counts;
 }
 
 }  // namespace
@@ -163,15 +179,15 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
         return {};
-    const int nMeshes = CountLook(instances, AgentLook::Mesh);
-    const int nFar = CountLook(instances, AgentLook::Point);
-    PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, nFar) : nullptr;
-    int nDrawCalls = path == AgentDrawPath::Instanced ? DrawInstanced(pDevice, resources, instances, nMeshes, pPoints)
-                                                      : DrawOneByOne(pDevice, resources, instances, pPoints);
+    const LookCounts counts = CountLooks(instances);
+    PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, counts.nPoints) : nullptr;
+    int nDrawCalls = path == AgentDrawPath::Instanced
+                       ? DrawInstanced(pDevice, resources, instances, counts.nMeshes, pPoints)
+                       : DrawOneByOne(pDevice, resources, instances, pPoints);
     if (pPoints)
     {
         resources.pPointVB->Unlock();
-        nDrawCalls += DrawFarPoints(pDevice, resources, nFar);
+        nDrawCalls += DrawFarPoints(pDevice, resources, counts.nPoints);
     }
-    return {nDrawCalls, nFar, instances.nCount - nMeshes - nFar};
+    return {nDrawCalls, counts.nPoints, counts.nUnseen};
 }
