@@ -4,6 +4,7 @@
 // in on it, Left and a right drag swing the view around it, and F again puts
 // the eye back at the mode's start.
 #include "app_runner.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,6 @@ const FollowCase kFollowCases[] = {
      .eye = kAngledStart},
 };
 
-INSTANTIATE_TEST_SUITE_P(, FollowFlock, testing::ValuesIn(kFollowCases),
-                         [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, FollowFlock, testing::ValuesIn(kFollowCases), CaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 // resize) sets the projection for the new back buffer and puts the eye back at
 // the mode's start, and so does a tap of Home shorter than a frame.
 #include "app_runner.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,6 @@ const CameraCase kCameraCases[] = {
      .aspect = 2.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(, CameraRun, testing::ValuesIn(kCameraCases),
-                         [](const testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, CameraRun, testing::ValuesIn(kCameraCases), CaseName());
 
 }  // namespace

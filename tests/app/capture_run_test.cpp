@@ -2,6 +2,7 @@
 // a time-stamped PNG in the working directory and says so on screen for two
 // seconds; -record:DIR writes every frame as a numbered PNG.
 #include "app_runner.h"
+#include "case_name.h"
 #include "program_run.h"
 #include "screen_text_fixture.h"
 
@@ -162,8 +163,7 @@ const MessageCase kMessageCases[] = {
     {"AfterTwoSecondsPaused", 125, false, "2=PAUSE"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, ScreenshotMessage, testing::ValuesIn(kMessageCases),
-                         [](const testing::TestParamInfo<MessageCase>& info) { return info.param.szName; });
+INSTANTIATE_TEST_SUITE_P(, ScreenshotMessage, testing::ValuesIn(kMessageCases), CaseName());
 
 TEST(RecordOption, WritesEveryFrameNumberedFromOne)
 {
@@ -216,7 +216,6 @@ const RecordFolderCase kRecordFolderCases[] = {
     {"UnderAMissingFolder", "missing/frames", "No such file or directory"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, RecordFolder, testing::ValuesIn(kRecordFolderCases),
-                         [](const testing::TestParamInfo<RecordFolderCase>& info) { return info.param.szName; });
+INSTANTIATE_TEST_SUITE_P(, RecordFolder, testing::ValuesIn(kRecordFolderCases), CaseName());
 
 }  // namespace

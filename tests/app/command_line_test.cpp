@@ -4,6 +4,7 @@
 // settings are read. The runs have no display and no -headless, so a box that
 // a bad option opened would show up as a second line.
 #include "app_runner.h"
+#include "case_name.h"
 #include "probe_runner.h"
 #include "program_run.h"
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         BadLine("unknown option --agnets (--help lists the options)")}),
-    [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.szName); });
+    CaseName());
 
 TEST(CommandLineHelp, ListsTheProgramsOptionsAndTheFrameworks)
 {
@@ -161,16 +162,16 @@ TEST_P(CommandLineOverride, BuildsTheFlockItAsksFor)
     EXPECT_EQ(run.Int("g_nGroupSize"), c.nGroupSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CommandLineOverride,
-    testing::Values(OverrideCase{"FileAlone", "NumAgents 20\nGroupSize 4\n", "", 20, 4},
-                    OverrideCase{"Agents", "NumAgents 20\nGroupSize 4\n", "--agents 35", 35, 4},
-                    OverrideCase{"AgentsAfterEquals", "NumAgents 20\n", "--agents=35", 35, 10},
-                    // The file's bad value is never looked at.
-                    OverrideCase{"AgentsOverABadFile", "NumAgents 0\n", "--agents 12", 12, 10},
-                    OverrideCase{"GroupSize", "NumAgents 20\nGroupSize 4\n", "--group-size 3", 20, 3},
-                    OverrideCase{"LastOneWins", "NumAgents 20\n", "--agents 5 --agents 6", 6, 10}),
-    [](const testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, CommandLineOverride,
+                         testing::Values(OverrideCase{"FileAlone", "NumAgents 20\nGroupSize 4\n", "", 20, 4},
+                                         OverrideCase{"Agents", "NumAgents 20\nGroupSize 4\n", "--agents 35", 35, 4},
+                                         OverrideCase{"AgentsAfterEquals", "NumAgents 20\n", "--agents=35", 35, 10},
+                                         // The file's bad value is never looked at.
+                                         OverrideCase{"AgentsOverABadFile", "NumAgents 0\n", "--agents 12", 12, 10},
+                                         OverrideCase{"GroupSize", "NumAgents 20\nGroupSize 4\n", "--group-size 3", 20,
+                                                      3},
+                                         OverrideCase{"LastOneWins", "NumAgents 20\n", "--agents 5 --agents 6", 6, 10}),
+                         CaseName());
 
 TEST(CommandLineThreads, ReplaceTheFilesCount)
 {

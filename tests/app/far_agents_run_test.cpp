@@ -4,6 +4,7 @@
 // calls of each path, and how little the start view's picture moves when its
 // specks become points and the agents outside the view are left out.
 #include "app_runner.h"
+#include "case_name.h"
 #include "picture_difference.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +90,7 @@ TEST_P(FarAgentCount, ShareOfPointsInTheLastFrame)
     EXPECT_EQ(run.Int("g_nDrawCalls"), 1 + nMeshCalls + (nFar > 0 ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(, FarAgentCount, testing::ValuesIn(kFarCountCases),
-                         [](const testing::TestParamInfo<FarCountCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(, FarAgentCount, testing::ValuesIn(kFarCountCases), CaseName());
 
 int FarAgentsAfter(const std::string& arguments)
 {

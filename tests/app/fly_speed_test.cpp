@@ -4,6 +4,7 @@
 // start for a third of a second: the distance it covers scales with the speed, the
 // speed's ramp and drag included.
 #include "app_runner.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,6 @@ const SpeedCase kSpeedCases[] = {
      std::string("2=move:") + kOverTheFirstSlider + ",3=" + Wheel(kOverTheFirstSlider, 3), 1.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(, FlySpeed, testing::ValuesIn(kSpeedCases),
-                         [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, FlySpeed, testing::ValuesIn(kSpeedCases), CaseName());
 
 }  // namespace

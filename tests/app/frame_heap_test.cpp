@@ -5,6 +5,7 @@
 // the GL driver (llvmpipe allocates in its own libraries and threads, which is
 // not ours) by their call stacks; it reports the stacks of the program's.
 #include "app_runner.h"
+#include "case_name.h"
 #include "probe_frame_heap_calls.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,6 @@ const FrameHeapCase kFrameHeapCases[] = {
     {"FarAgentsAsPointsPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases),
-                         [](const testing::TestParamInfo<FrameHeapCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases), CaseName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 // runs write the references instead (scripts/update-golden-pictures), so the
 // table below is the one list of scenes for both.
 #include "app_runner.h"
+#include "case_name.h"
 #include "picture_difference.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +125,6 @@ TEST_P(GoldenPicture, MatchesReference)
                   << "\n  If the change is meant, rewrite the references with scripts/update-golden-pictures.";
 }
 
-INSTANTIATE_TEST_SUITE_P(, GoldenPicture, testing::ValuesIn(kScenes),
-                         [](const testing::TestParamInfo<GoldenScene>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(, GoldenPicture, testing::ValuesIn(kScenes), CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // counts, counts that do not fit the address space, files far too large, files
 // of garbage. Each must end quickly with its error message and a non-zero
 // status, never with a crash, a hang or a runaway process.
+#include "case_name.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,6 @@ const HostileCase kCases[] = {
      {kFifo, kNotLoaded}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, HostileSettings, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.szName; });
+INSTANTIATE_TEST_SUITE_P(, HostileSettings, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // heading, y along the up vector kept at right angles to it, z along the side,
 // placed at the agent's position.
 #include "app/FrameUpdate.h"
+#include "case_name.h"
 #include "flock/FlockAgent.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        Rows{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {3, -4, 5, 1}}}},
                     InstanceMatrixCase{"StraightUpHasNoSide", Vector3(0, 1, 0), Vector3(7, 8, 9),
                                        Rows{{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {7, 8, 9, 1}}}}),
-    [](const testing::TestParamInfo<InstanceMatrixCase>& info) { return std::string(info.param.szName); });
+    CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // panel's callback then stores the tunable or flag and rewrites the label (the
 // static one ID above the slider). The probe reports every control by ID.
 #include "app_runner.h"
+#include "case_name.h"
 #include "panel_checks.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,6 @@ const PanelCase kPanelCases[] = {
      {{"g_fGoalWeight", 7 * 0.1f}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, PanelRun, testing::ValuesIn(kPanelCases),
-                         [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, PanelRun, testing::ValuesIn(kPanelCases), CaseName());
 
 }  // namespace

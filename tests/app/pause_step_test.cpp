@@ -4,6 +4,7 @@
 // is exactly that of a run which went on one frame longer before its pause.
 // While time runs the period key changes nothing.
 #include "app_runner.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,6 @@ const PauseCase kPauseCases[] = {
     {"PeriodWhileRunningChangesNothing", "5=PERIOD,6=PERIOD", 20, 20, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(, PauseStep, testing::ValuesIn(kPauseCases),
-                         [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, PauseStep, testing::ValuesIn(kPauseCases), CaseName());
 
 }  // namespace

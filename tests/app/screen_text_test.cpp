@@ -4,6 +4,7 @@
 // at the same insertion point in the same colour (screen_text_fixture.h). A
 // wrong word or number, a missing line or a line too many fails.
 #include "app_runner.h"
+#include "case_name.h"
 #include "screen_text_fixture.h"
 
 #include <gtest/gtest.h>
@@ -290,7 +291,6 @@ const TextCase kTextCases[] = {
      kDefaultWeightsNote},
 };
 
-INSTANTIATE_TEST_SUITE_P(, TextByWords, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, TextByWords, testing::ValuesIn(kTextCases), CaseName());
 
 }  // namespace

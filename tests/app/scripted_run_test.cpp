@@ -3,6 +3,7 @@
 // last frame. Every run must end normally with nothing on stderr (no error, no
 // device object left alive).
 #include "app_runner.h"
+#include "case_name.h"
 #include "frame_checks.h"
 
 #include <gtest/gtest.h>
@@ -159,9 +160,6 @@ const ScriptedCase kScriptedRuns[] = {
     {"PauseKey", "-input:2=PAUSE", {{"timePaused", "1"}}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(, ScriptedRun, testing::ValuesIn(kScriptedRuns),
-                         [](const testing::TestParamInfo<ScriptedCase>& info) {
-                             return std::string(info.param.szName);
-                         });
+INSTANTIATE_TEST_SUITE_P(, ScriptedRun, testing::ValuesIn(kScriptedRuns), CaseName());
 
 }  // namespace

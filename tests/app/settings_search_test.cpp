@@ -4,6 +4,7 @@
 // in TREE/work with the files placed in one folder or another; a misspelled key
 // of the file it reads is named with the key it is close to.
 #include "app_runner.h"
+#include "case_name.h"
 #include "probe_runner.h"
 #include "program_run.h"
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{
             "BesideTheProgramBeforeShare", {{kBin, "NumAgents 0\n"}, {kShare, kGoodSettings, true}}, 255, {kBin}},
         SearchCase{"Nowhere", {{kShare, "", true}}, 255, {kWork, kBin, kPrefix, kTreeRoot, kShare}}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.szName); });
+    CaseName());
 
 struct HintCase
 {
@@ -156,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
                              "settings.ini: found thread; did you mean Threads?\n"},
                     HintCase{"KeysInAnyCaseAreNoMistake", "NUMAGENTS 20\ngroupsize 4\n", 0, ""},
                     HintCase{"FarFromEveryKey", "NumAgents 20\nColour red\n", 0, ""}),
-    [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.szName); });
+    CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the reason and a line naming the file (or every path tried), exit status 255
 // from the quit request, and no window, device or frame behind it.
 #include "app_runner.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads, FileLine::ReadFrom},
         StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads, FileLine::ReadFrom},
         StartupErrorCase{"FarAgentsNamesNoMode", "NumAgents 20\nFarAgents dots\n", kFarAgentsDots, FileLine::ReadFrom}),
-    [](const testing::TestParamInfo<StartupErrorCase>& info) { return std::string(info.param.szName); });
+    CaseName());
 
 }  // namespace

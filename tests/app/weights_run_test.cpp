@@ -4,6 +4,7 @@
 // as it was; "Default weights" brings back the built-in values, sliders,
 // labels, squares and the agents' cruise speed included.
 #include "app_runner.h"
+#include "case_name.h"
 #include "panel_checks.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,7 @@ const PresetCase kPresetCases[] = {
      {{"g_fMaxSpeed", 60.0f}, {"g_fGoalWeight", 5.0f}, {"g_fViewDistance", 50.0f}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, Presets, testing::ValuesIn(kPresetCases),
-                         [](const testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(, Presets, testing::ValuesIn(kPresetCases), CaseName());
 
 const std::string kUsersFile =
     "// My flock: slow, tight groups. //\nNumAgents 50\r\nGroupSize 5\n\nmaxspeed 20 // fast? //\n";

@@ -3,6 +3,7 @@
 // centre exactly when the test calls the agent a point, the line moves with the
 // viewport's height and the projection's field of view, and an agent is unseen
 // exactly when its sphere lies wholly beyond an edge of the view.
+#include "case_name.h"
 #include "render/FarAgents.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,6 @@ TEST_P(FarAgent, EveryAgentAMeshWhileMeshesAreAsked)
     EXPECT_EQ(LookOf(test, m_vEye - m_vForward * 10.0f), AgentLook::Mesh) << "behind the eye";
 }
 
-INSTANTIATE_TEST_SUITE_P(, FarAgent, testing::ValuesIn(kCases), [](const testing::TestParamInfo<FarAgentCase>& info) {
-    return std::string(info.param.szName);
-});
+INSTANTIATE_TEST_SUITE_P(, FarAgent, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

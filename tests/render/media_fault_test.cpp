@@ -3,6 +3,7 @@
 // failing call's line naming the file and the reason, the framework's line
 // naming the failed callback and the code, a non-zero status, and no crash and
 // no device object left alive.
+#include "case_name.h"
 #include "dds_test_file.h"
 #include "program_run.h"
 
@@ -142,7 +143,6 @@ TEST_P(MediaFault, NamesFileAndCallback)
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(, MediaFault, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MediaFaultCase>& info) { return info.param.szName; });
+INSTANTIATE_TEST_SUITE_P(, MediaFault, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

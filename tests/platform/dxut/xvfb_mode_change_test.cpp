@@ -2,6 +2,7 @@
 // full-screen request leaves the window at the size it had: after every change
 // the back buffer must have the size the X server gives the window, or the
 // picture is presented past the window's edges.
+#include "case_name.h"
 #include "probe_runner.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,6 @@ TEST_P(XvfbModeChange, BackBufferHasTheWindowsRealSize)
     EXPECT_EQ(nPresentHeight, nWindowHeight) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(NoWindowManager, XvfbModeChange, testing::ValuesIn(kModeChangeCases),
-                         [](const testing::TestParamInfo<ModeChangeCase>& info) { return info.param.szName; });
+INSTANTIATE_TEST_SUITE_P(NoWindowManager, XvfbModeChange, testing::ValuesIn(kModeChangeCases), CaseName());
 
 }  // namespace
