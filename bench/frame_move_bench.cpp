@@ -26,6 +26,7 @@ public:
     {
         g_InstanceMatrices = new D3DXMATRIX[g_Agents.size()];
         g_InstanceColors = new D3DXCOLOR[g_Agents.size()];
+        g_InstanceLooks = new AgentLook[g_Agents.size()];
         g_nInstanceCapacity = static_cast<int>(g_Agents.size());
         g_bRebuildInstanceData = false;
     }
