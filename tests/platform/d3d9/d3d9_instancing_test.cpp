@@ -1,6 +1,7 @@
 // The agents' drawing paths: one mesh through a two-stream declaration drawn as
 // n instances, against the same mesh drawn once per instance with uniforms.
 #include "gl_device_fixture.h"
+#include "platform/d3d9/d3d9_buffer.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -170,11 +171,12 @@ protected:
         GLDeviceTest::TearDown();
     }
 
-    // Writes the instance records through a discarding lock, as every frame does.
-    void WriteInstances(const std::array<Instance, kInstances>& instances)
+    // Writes the records from record nFirst on through one lock with dwFlags.
+    template <size_t nCount>
+    void WriteRecords(UINT nFirst, const std::array<Instance, nCount>& instances, DWORD dwFlags)
     {
-        InstanceData records[kInstances];
-        for (UINT i = 0; i < kInstances; ++i)
+        InstanceData records[nCount];
+        for (UINT i = 0; i < nCount; ++i)
         {
             const D3DMATRIX world = Translation(kScale, instances[i].x, instances[i].y);
             for (int column = 0; column < 3; ++column)
@@ -186,15 +188,34 @@ protected:
             }
             ToFloats(instances[i].colour, records[i].colour);
         }
-        Fill(m_pInstanceVB, records, sizeof(records), D3DLOCK_DISCARD);
+        void* pLocked = nullptr;
+        ASSERT_EQ(m_pInstanceVB->Lock(nFirst * sizeof(InstanceData), sizeof(records), &pLocked, dwFlags), S_OK);
+        std::memcpy(pLocked, records, sizeof(records));
+        ASSERT_EQ(m_pInstanceVB->Unlock(), S_OK);
     }
 
-    void DrawInstanced()
+    // Writes every instance record through a discarding lock, as every frame does.
+    void WriteInstances(const std::array<Instance, kInstances>& instances)
+    {
+        WriteRecords(0, instances, D3DLOCK_DISCARD);
+    }
+
+    // The bytes of the OpenGL store behind the instance buffer.
+    GLint InstanceStoreSize() const
+    {
+        GLint nSize = 0;
+        glBindBuffer(GL_COPY_READ_BUFFER, static_cast<D3D9VertexBuffer*>(m_pInstanceVB)->Name());
+        glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &nSize);
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+        return nSize;
+    }
+
+    void DrawInstanced(UINT nInstances = kInstances)
     {
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
         m_pDevice->SetVertexDeclaration(m_pDecl);
-        ASSERT_EQ(m_pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | kInstances), S_OK);
+        ASSERT_EQ(m_pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | nInstances), S_OK);
         ASSERT_EQ(m_pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1), S_OK);
         m_pDevice->SetShaderProgram(m_pInstanced);
         m_pDevice->SetStreamSource(0, m_pMeshVB, 0, sizeof(MeshVertex));
@@ -229,7 +250,8 @@ protected:
         m_pDevice->EndScene();
     }
 
-    void ExpectInstancesAt(const std::array<Instance, kInstances>& instances)
+    template <size_t nCount>
+    void ExpectInstancesAt(const std::array<Instance, nCount>& instances)
     {
         for (const Instance& instance : instances)
         {
@@ -290,4 +312,32 @@ TEST_F(D3D9Instancing, ADiscardingLockReplacesTheRecordsDrawnNext)
         const std::array<UINT, 2> centre = CentrePixel(old, kSize);
         ExpectColour(Pixel(centre[0], centre[1]), 0xFF000000u);
     }
+}
+
+TEST_F(D3D9Instancing, ADiscardingLockOfFewerRecordsGivesAStoreOfTheirSizeThatLaterLocksGrow)
+{
+    WriteInstances(kFirstFlock);
+    EXPECT_EQ(InstanceStoreSize(), static_cast<GLint>(kInstances * sizeof(InstanceData)));
+
+    // One agent in use: the driver gets storage for its record alone, not for
+    // the whole buffer, and a draw of that one agent reads what was sent.
+    const std::array<Instance, 1> first = {{{-0.5f, -0.6f, 0xFFFFFF00u}}};
+    WriteRecords(0, first, D3DLOCK_DISCARD);
+    EXPECT_EQ(InstanceStoreSize(), static_cast<GLint>(sizeof(InstanceData)));
+    DrawInstanced(1);
+    ExpectInstancesAt(first);
+    for (const Instance& old : kFirstFlock)
+    {
+        const std::array<UINT, 2> centre = CentrePixel(old, kSize);
+        ExpectColour(Pixel(centre[0], centre[1]), 0xFF000000u);
+    }
+
+    // A lock without discard past that store grows it, and the record the
+    // discard sent stays in place.
+    const std::array<Instance, 1> last = {{{0.6f, -0.2f, 0xFFFF00FFu}}};
+    WriteRecords(kInstances - 1, last, 0);
+    EXPECT_EQ(InstanceStoreSize(), static_cast<GLint>(kInstances * sizeof(InstanceData)));
+    DrawInstanced();
+    ExpectInstancesAt(first);
+    ExpectInstancesAt(last);
 }

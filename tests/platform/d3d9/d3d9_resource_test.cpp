@@ -128,6 +128,38 @@ TEST_F(D3D9Resource, LocksNestAndReadBackWhatWasWritten)
     pIB->Release();
 }
 
+TEST_F(D3D9Resource, BytesNoLockHasWrittenReadAsZeros)
+{
+    // The copy in main memory starts uninitialised: a buffer made where a
+    // released one was filled wholly must not show those bytes.
+    constexpr UINT kBytes = 4096;
+    IDirect3DVertexBuffer9* pVB = nullptr;
+    for (BYTE nFill : {BYTE{0xAB}, BYTE{0xCD}})
+    {
+        if (pVB != nullptr)
+        {
+            pVB->Release();
+        }
+        ASSERT_EQ(m_pDevice->CreateVertexBuffer(kBytes, 0, 0, D3DPOOL_MANAGED, &pVB, nullptr), S_OK);
+        void* pWritten = nullptr;
+        const UINT nOffset = nFill == 0xAB ? 0 : kBytes / 4;
+        const UINT nSize = nFill == 0xAB ? kBytes : kBytes / 4;
+        ASSERT_EQ(pVB->Lock(nOffset, nSize, &pWritten, 0), S_OK);
+        std::memset(pWritten, nFill, nSize);
+        pVB->Unlock();
+    }
+    void* pRead = nullptr;
+    ASSERT_EQ(pVB->Lock(0, 0, &pRead, D3DLOCK_READONLY), S_OK);
+    const BYTE* pBytes = static_cast<const BYTE*>(pRead);
+    for (UINT i = 0; i < kBytes; ++i)
+    {
+        const bool bWritten = i >= kBytes / 4 && i < kBytes / 2;
+        ASSERT_EQ(pBytes[i], bWritten ? 0xCD : 0) << "byte " << i;
+    }
+    pVB->Unlock();
+    pVB->Release();
+}
+
 TEST_F(D3D9Resource, ABrokenProgramFailsNamingItselfAndTheCompilersWords)
 {
     struct Case
