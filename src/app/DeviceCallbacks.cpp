@@ -36,7 +36,35 @@ namespace {
 // The seed of the shared generator after every reset, so that a run repeats.
 constexpr unsigned int kResetSeed = 1425236;
 
+// Whether pVB holds one record of nRecordSize bytes for every agent.
+bool HoldsEveryAgent(IDirect3DVertexBuffer9* pVB, UINT nRecordSize)
+{
+    D3DVERTEXBUFFER_DESC desc;
+    return pVB && SUCCEEDED(pVB->GetDesc(&desc)) && desc.Size == static_cast<UINT>(g_nNumAgents) * nRecordSize;
+}
+
+bool AgentBuffersFitFlock()
+{
+    const bool bPointsFit =
+        FarAgentsAsPoints() ? HoldsEveryAgent(g_pPointVB, sizeof(PointData)) : g_pPointVB == nullptr;
+    return bPointsFit && HoldsEveryAgent(g_pInstanceVB, sizeof(InstanceData));
+}
+
 }  // namespace
+
+HRESULT FitAgentBuffers(IDirect3DDevice9* pDevice)
+{
+    if (AgentBuffersFitFlock())
+        return S_OK;
+    SafeRelease(g_pInstanceVB);
+    SafeRelease(g_pPointVB);
+    HRESULT hr = CreateInstanceBuffer(pDevice, g_nNumAgents, &g_pInstanceVB);
+    if (SUCCEEDED(hr) && FarAgentsAsPoints())
+        hr = CreatePointBuffer(pDevice, g_nNumAgents, &g_pPointVB);
+    if (FAILED(hr))
+        SafeRelease(g_pInstanceVB);
+    return hr;
+}
 
 AgentResources CurrentAgentResources()
 {
@@ -112,9 +140,7 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
                              &g_dwNumMeshFaces, &g_dwNumMeshVertices, &g_dwNumMeshIndices)))
         return hr;
     g_fMeshRadius = MeshBoundingRadius(g_pMeshVB, g_dwNumMeshVertices, sizeof(MeshVertex));
-    if (FAILED(hr = CreateInstanceBuffer(pd3dDevice, g_nNumAgents, &g_pInstanceVB)))
-        return hr;
-    if (FAILED(hr = RecreatePointBuffer(pd3dDevice)))
+    if (FAILED(hr = FitAgentBuffers(pd3dDevice)))
         return hr;
     if (FAILED(hr = LoadAgentEffect(pd3dDevice, L"Data\\Shaders\\Instancing.fx", &g_pEffect)))
         return hr;

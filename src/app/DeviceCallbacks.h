@@ -26,6 +26,12 @@ extern IDirect3DVertexDeclaration9* g_pPointDecl;
 // The radius of the sphere round the agent mesh, from its vertices.
 extern float g_fMeshRadius;
 
+// The per-agent vertex buffers, g_pInstanceVB and (while far agents are
+// points) g_pPointVB, made for the flock there is unless those there already
+// fit it: made at every reset, and again when a new flock differs. On failure
+// neither exists and the frame draws no agents.
+HRESULT FitAgentBuffers(IDirect3DDevice9* pDevice);
+
 // The agents' resources as the globals hold them now, for the draw.
 AgentResources CurrentAgentResources();
 

@@ -27,7 +27,8 @@ std::string WithoutMustExit(std::string text)
     return text.erase(nBegin, nEnd - nBegin);
 }
 
-// Per-instance storage follows the agent count at the next frame move.
+// Per-instance storage, arrays and vertex buffers, follows the agent count at
+// the next frame move.
 void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBuildResult* pResult)
 {
     *pResult = BuildFlock(nNumAgents, nGroupSize);

@@ -3,6 +3,7 @@
 #include "app/CameraControl.h"
 #include "app/DeviceCallbacks.h"
 #include "app/Panel.h"
+#include "app/PanelNote.h"
 #include "app/Screenshot.h"
 #include "app/SingleStep.h"
 #include "app/Startup.h"
@@ -10,13 +11,12 @@
 #include "flock/FlockBuild.h"
 #include "flock/FlockStepper.h"
 #include "foundation/WorkerPool.h"
-#include "render/AgentResources.h"
 #include "render/CameraSetup.h"
 #include "render/FarAgents.h"
-#include "render/SafeRelease.h"
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 IDirect3DVertexBuffer9* g_pInstanceVB = nullptr;
 D3DXMATRIX* g_InstanceMatrices = nullptr;
@@ -31,15 +31,6 @@ bool g_bShowStats = true;
 bool g_bShowKeyHelp = false;
 
 namespace {
-
-// The per-instance vertex buffer, made again for the flock of this run; while
-// it cannot be had the frame draws no agents.
-void RecreateInstanceBuffer(IDirect3DDevice9* pDevice)
-{
-    SafeRelease(g_pInstanceVB);
-    CreateInstanceBuffer(pDevice, g_nNumAgents, &g_pInstanceVB);
-    RecreatePointBuffer(pDevice);
-}
 
 // Arrays for every agent; when either cannot be had, neither exists and the
 // frame shows no agents rather than writing past their end.
@@ -93,12 +84,6 @@ D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
     // clang-format on
 }
 
-HRESULT RecreatePointBuffer(IDirect3DDevice9* pDevice)
-{
-    SafeRelease(g_pPointVB);
-    return FarAgentsAsPoints() ? CreatePointBuffer(pDevice, g_nNumAgents, &g_pPointVB) : S_OK;
-}
-
 void FreeInstanceArrays()
 {
     delete[] g_InstanceMatrices;
@@ -118,7 +103,12 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
 
     if (g_bRebuildInstanceData)
     {
-        RecreateInstanceBuffer(pd3dDevice);
+        // The reset made the buffers for the flock at start; a new flock of
+        // another size needs them made again, and without them no agent shows.
+        if (FAILED(FitAgentBuffers(pd3dDevice)))
+            ShowPanelNote("Not enough video memory for the vertex buffers of " + std::to_string(g_nNumAgents) +
+                              " agents, so none is drawn",
+                          true);
         AllocateInstanceArrays();
         g_bRebuildInstanceData = false;
     }

@@ -28,10 +28,6 @@ extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse act
 // up vector that stays at right angles to it, placed at its position.
 D3DXMATRIX InstanceMatrix(const FlockEntity& entity);
 
-// The far agents' point buffer, for the flock there is when they are drawn as
-// points, and none otherwise.
-HRESULT RecreatePointBuffer(IDirect3DDevice9* pDevice);
-
 // Frees the per-instance arrays.
 void FreeInstanceArrays();
 
