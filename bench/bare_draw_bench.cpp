@@ -4,9 +4,9 @@
 // clock stops. The instances are a built flock seen from the program's start-up
 // camera, so the same triangles reach the rasteriser as in the program's frame.
 #include "app/FrameUpdate.h"
-#include "flock/FlockAgent.h"
-#include "flock/FlockBuild.h"
+#include "flock/FlockStateBuild.h"
 #include "foundation/DebugDraw.h"
+#include "foundation/WorkerPool.h"
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/win32/crt_random.h"
@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,14 +96,15 @@ struct InstancedScene
     {
         DebugDraw debugDraw;
         crt_srand(1);
-        if (BuildFlock(nAgents, 10) != FlockBuildResult::Built)
+        WorkerPool workers(0);
+        std::unique_ptr<FlockState> pFlock;
+        if (BuildFlockState(nAgents, 10, workers, &pFlock) != FlockBuildResult::Built)
             return false;
-        for (const FlockAgent* pAgent : g_Agents)
+        for (uint32_t nAgent = 0; nAgent < pFlock->AgentCount(); ++nAgent)
         {
-            matrices.push_back(InstanceMatrix(*pAgent));
-            colors.push_back(pAgent->GetColor());
+            matrices.push_back(InstanceMatrix(pFlock->Heading(nAgent), pFlock->Position(nAgent)));
+            colors.push_back(debugDraw.ColorFromIndex(static_cast<UINT>(pFlock->ColorIndexOf(nAgent))));
         }
-        DestroyFlock();
         return true;
     }
 

@@ -2,32 +2,49 @@
 
 #include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockStateBuild.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
 #include "platform/win32/crt_random.h"
 
-#include <functional>
+#include <memory>
 
 namespace {
 
-size_t CountEntities(const FlockEntity* pEntity)
+DebugDraw& Palette()
 {
-    size_t nCount = 1;
-    if (const FlockGroup* pGroup = dynamic_cast<const FlockGroup*>(pEntity))
-        for (const FlockEntity* pChild : pGroup->m_Children)
-            nCount += CountEntities(pChild);
-    return nCount;
+    static DebugDraw s_DebugDraw;
+    return s_DebugDraw;
 }
 
-size_t s_nEntities = 0;
+// One of the two is kept at a time: at ten million agents each is a gigabyte.
+std::unique_ptr<FlockState> s_pFlock;
 
 }  // namespace
 
-FlockGroup* BenchFlock(benchmark::State& state, int nAgents)
+FlockState* BenchFlock(benchmark::State& state, int nAgents)
 {
-    static DebugDraw s_DebugDraw;
+    Palette();
+    if (s_pFlock && s_pFlock->AgentCount() == uint32_t(nAgents))
+        return s_pFlock.get();
+    DestroyFlock();
+    s_pFlock.reset();
+    crt_srand(1);
+    WorkerPool workers(0);
+    if (BuildFlockState(nAgents, kBenchGroupSize, workers, &s_pFlock) != FlockBuildResult::Built)
+    {
+        state.SkipWithError("the flock could not be built");
+        return nullptr;
+    }
+    return s_pFlock.get();
+}
+
+FlockGroup* BenchTree(benchmark::State& state, int nAgents)
+{
+    Palette();
     if (g_pFlockRoot && g_Agents.size() == size_t(nAgents))
         return g_pFlockRoot;
+    s_pFlock.reset();
     DestroyFlock();
     crt_srand(1);
     if (BuildFlock(nAgents, kBenchGroupSize) != FlockBuildResult::Built)
@@ -35,13 +52,7 @@ FlockGroup* BenchFlock(benchmark::State& state, int nAgents)
         state.SkipWithError("the flock could not be built");
         return nullptr;
     }
-    s_nEntities = CountEntities(g_pFlockRoot);
     return g_pFlockRoot;
-}
-
-size_t BenchFlockEntities()
-{
-    return s_nEntities;
 }
 
 void SweepWorkers(benchmark::internal::Benchmark* pBenchmark, const std::vector<int64_t>& agentCounts)

@@ -6,8 +6,11 @@
 
 #include "app/FrameUpdate.h"
 #include "app/Startup.h"
-#include "flock/FlockAgent.h"
+#include "flock/FlockState.h"
+#include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
+#include "platform/win32/crt_random.h"
+#include "render/DebugOverlay.h"
 
 #include <cstring>
 #include <vector>
@@ -22,12 +25,12 @@ constexpr size_t kBytesPerAgent = sizeof(D3DXMATRIX) + sizeof(D3DXCOLOR);
 class InstanceArrays
 {
 public:
-    InstanceArrays()
+    explicit InstanceArrays(size_t nAgents)
     {
-        g_InstanceMatrices = new D3DXMATRIX[g_Agents.size()];
-        g_InstanceColors = new D3DXCOLOR[g_Agents.size()];
-        g_InstanceLooks = new AgentLook[g_Agents.size()];
-        g_nInstanceCapacity = static_cast<int>(g_Agents.size());
+        g_InstanceMatrices = new D3DXMATRIX[nAgents];
+        g_InstanceColors = new D3DXCOLOR[nAgents];
+        g_InstanceLooks = new AgentLook[nAgents];
+        g_nInstanceCapacity = static_cast<int>(nAgents);
         g_bRebuildInstanceData = false;
     }
     ~InstanceArrays() { FreeInstanceArrays(); }
@@ -35,17 +38,24 @@ public:
 
 void FrameMove(benchmark::State& state)
 {
-    if (!BenchFlock(state, static_cast<int>(state.range(0))))
+    DebugDraw debugDraw;
+    g_pDebugDraw = &debugDraw;
+    crt_srand(1);
+    if (StartFlock(static_cast<int32_t>(state.range(0)), kBenchGroupSize, static_cast<int>(state.range(1))) !=
+        FlockBuildResult::Built)
+    {
+        state.SkipWithError("the flock could not be built");
         return;
-    StartFlockWorkers(static_cast<int>(state.range(1)));
-    InstanceArrays arrays;
+    }
+    InstanceArrays arrays(g_pFlock->AgentCount());
     for (auto _ : state)
     {
         OnFrameMove(nullptr, 0.0, 1.0f / 60.0f, nullptr);
         benchmark::ClobberMemory();
     }
-    ReportSteps(state, g_Agents.size(), g_pWorkerPool->WorkerCount());
-    StopFlockWorkers();
+    ReportSteps(state, g_pFlock->AgentCount(), g_pWorkerPool->WorkerCount());
+    StopFlock();
+    g_pDebugDraw = nullptr;
 }
 
 void Memcpy(benchmark::State& state)

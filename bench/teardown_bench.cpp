@@ -1,19 +1,21 @@
-// The flock's build and its teardown at the largest agent counts, in groups of
-// two and of ten. Groups of two make the deepest tree with the most groups, so
-// a teardown moves most often between the pool blocks of different levels.
-#include "flock/FlockAgent.h"
-#include "flock/FlockBuild.h"
+// The flock's build on every worker and its teardown at the largest agent
+// counts, in groups of two and of ten. Groups of two make the deepest tree
+// with the most groups.
+#include "flock/FlockStateBuild.h"
 #include "foundation/DebugDraw.h"
+#include "foundation/WorkerPool.h"
 #include "platform/win32/crt_random.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-bool BuildBenchFlock(benchmark::State& state)
+bool BuildBenchFlock(benchmark::State& state, WorkerPool& workers, std::unique_ptr<FlockState>* ppFlock)
 {
     crt_srand(1);
-    if (BuildFlock(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))) ==
+    if (BuildFlockState(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)), workers, ppFlock) ==
         FlockBuildResult::Built)
         return true;
     state.SkipWithError("the flock could not be built");
@@ -23,29 +25,32 @@ bool BuildBenchFlock(benchmark::State& state)
 void FlockBuildAtTheLimits(benchmark::State& state)
 {
     DebugDraw debugDraw;
-    DestroyFlock();
+    WorkerPool workers(0);
+    std::unique_ptr<FlockState> pFlock;
     for (auto _ : state)
     {
-        if (!BuildBenchFlock(state))
+        if (!BuildBenchFlock(state, workers, &pFlock))
             return;
         state.PauseTiming();
-        DestroyFlock();
+        pFlock.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["workers"] = workers.WorkerCount();
 }
 
 void FlockTeardownAtTheLimits(benchmark::State& state)
 {
     DebugDraw debugDraw;
-    DestroyFlock();
+    WorkerPool workers(0);
+    std::unique_ptr<FlockState> pFlock;
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (!BuildBenchFlock(state))
+        if (!BuildBenchFlock(state, workers, &pFlock))
             return;
         state.ResumeTiming();
-        DestroyFlock();
+        pFlock.reset();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -1,6 +1,6 @@
 #include "app/CameraControl.h"
 
-#include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window_messages.h"
@@ -39,9 +39,9 @@ void ToggleFollowFlock()
 void MoveCamera(float fRealElapsedTime)
 {
     SetCameraFlySpeed(FlySpeed());
-    if (g_bFollowFlock && g_pFlockRoot)
+    if (g_bFollowFlock && g_pFlock)
     {
-        const D3DXVECTOR3 vRoot = g_pFlockRoot->m_vPosition;
+        const D3DXVECTOR3 vRoot = g_pFlock->Position(g_pFlock->Root());
         g_Camera.SetOrbitCenter(&vRoot);
     }
     else

@@ -31,10 +31,8 @@ std::string WithoutMustExit(std::string text)
 // the next frame move.
 void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBuildResult* pResult)
 {
-    *pResult = BuildFlock(nNumAgents, nGroupSize);
+    *pResult = StartFlock(nNumAgents, nGroupSize, nThreads);
     g_bRebuildInstanceData = true;
-    if (*pResult == FlockBuildResult::Built)
-        StartFlockWorkers(nThreads);
 }
 
 }  // namespace
@@ -54,8 +52,7 @@ std::string RestartFlock()
     const int32_t nOldAgents = g_nNumAgents;
     const int32_t nOldGroupSize = g_nGroupSize;
     const int nOldThreads = g_pWorkerPool ? g_pWorkerPool->WorkerCount() : settings.nThreads;
-    StopFlockWorkers();
-    DestroyFlock();
+    StopFlock();
     FlockBuildResult result;
     BuildAndStart(settings.nNumAgents, settings.nGroupSize, settings.nThreads, &result);
     if (result == FlockBuildResult::Built)

@@ -7,8 +7,8 @@
 #include "app/PanelNote.h"
 #include "app/Screenshot.h"
 #include "app/Startup.h"
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "render/AgentDraw.h"
 #include "render/CameraSetup.h"
@@ -43,8 +43,7 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
     const D3DXVECTOR3 vGoal = g_vGoal;
     DebugScene debugScene;
     debugScene.pGoal = g_bSeekToGoal ? &vGoal : nullptr;
-    debugScene.pAgents = &g_Agents;
-    debugScene.pRoot = g_pFlockRoot;
+    debugScene.pFlock = g_pFlock;
     DrawDebugOverlay(pDevice, &view.mViewProj, view.vLight, debugScene);
 
     g_SkyBox->Render(pDevice, &view.mView);

@@ -7,11 +7,13 @@
 #include "app/Screenshot.h"
 #include "app/SingleStep.h"
 #include "app/Startup.h"
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/FlockStepper.h"
+#include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
 #include "render/CameraSetup.h"
+#include "render/DebugOverlay.h"
 #include "render/FarAgents.h"
 
 #include <algorithm>
@@ -52,27 +54,34 @@ void AllocateInstanceArrays()
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
-// How each agent is drawn, for this frame's camera: set before the fill.
-AgentLookTest s_AgentLookTest;
-
-// The agents [nBegin, nEnd) of g_Agents, as far as the arrays reach.
-void FillInstances(size_t nBegin, size_t nEnd)
+// What the fill of one frame reads: the flock, how each agent is drawn for
+// this frame's camera, and the palette's colours by index.
+struct InstanceFill
 {
+    const FlockState* pFlock;
+    AgentLookTest lookTest;
+    D3DXCOLOR colors[8];
+};
+
+// The agents [nBegin, nEnd) of the flock, as far as the arrays reach.
+void FillInstances(void* pContext, size_t nBegin, size_t nEnd)
+{
+    const InstanceFill& fill = *static_cast<const InstanceFill*>(pContext);
     nEnd = std::min(nEnd, static_cast<size_t>(g_nInstanceCapacity));
     for (size_t i = nBegin; i < nEnd; ++i)
     {
-        const D3DXMATRIX& mWorld = g_InstanceMatrices[i] = InstanceMatrix(*g_Agents[i]);
-        g_InstanceColors[i] = g_Agents[i]->GetColor();
-        g_InstanceLooks[i] = LookOf(s_AgentLookTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
+        const uint32_t nAgent = static_cast<uint32_t>(i);
+        const D3DXMATRIX& mWorld = g_InstanceMatrices[i] =
+            InstanceMatrix(fill.pFlock->Heading(nAgent), fill.pFlock->Position(nAgent));
+        g_InstanceColors[i] = fill.colors[fill.pFlock->ColorIndexOf(nAgent) & 7];
+        g_InstanceLooks[i] = LookOf(fill.lookTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
     }
 }
 
 }  // namespace
 
-D3DXMATRIX InstanceMatrix(const FlockEntity& entity)
+D3DXMATRIX InstanceMatrix(const Vector3& h, const Vector3& p)
 {
-    const Vector3& h = entity.m_vHeading;
-    const Vector3& p = entity.m_vPosition;
     const Vector3 vSide = h.Cross(Vector3(0.0f, 1.0f, 0.0f)).Normalized();
     const Vector3 vUp = vSide.Cross(h);
     // One row of the matrix a line.
@@ -98,8 +107,6 @@ void FreeInstanceArrays()
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
     MoveCamera(DXUTGetRealElapsedTime());
-    s_AgentLookTest = MakeAgentLookTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
-                                        DXUTGetBackBufferSurfaceDesc()->Height, g_fMeshRadius, FarAgentsAsPoints());
 
     if (g_bRebuildInstanceData)
     {
@@ -116,20 +123,24 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     // The stepper and its workers exist exactly while the flock does.
     if (!g_pFlockStepper)
         return;
-    static FlockEntityList s_RootSiblings;
+    InstanceFill fill;
+    fill.pFlock = g_pFlock;
+    fill.lookTest = MakeAgentLookTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
+                                      DXUTGetBackBufferSurfaceDesc()->Height, g_fMeshRadius, FarAgentsAsPoints());
+    for (UINT nIndex = 0; nIndex < 8; ++nIndex)
+        fill.colors[nIndex] = g_pDebugDraw->ColorFromIndex(nIndex);
     float fStepTime = 0.0f;
     const bool bStep = TakeFlockStep(fElapsedTime, &fStepTime);
-    // Where it can, the step fills every agent's record as soon as the agent has
-    // moved, on the worker that moved it and while its data is in that worker's
-    // caches; a paused frame, or a flock the stepper cannot visit, fills after.
-    if (bStep && g_pFlockStepper->VisitsAgents())
+    // The step fills every agent's record as soon as the agent has moved, on the
+    // worker that moved it and while its data is in that worker's caches; a
+    // paused frame fills without a step.
+    if (bStep)
     {
-        g_pFlockStepper->Step(fStepTime, &s_RootSiblings, FillInstances);
+        g_pFlockStepper->Step(CurrentStepParams(fStepTime), AgentRangeVisitor{FillInstances, &fill});
         return;
     }
-    if (bStep)
-        g_pFlockStepper->Step(fStepTime, &s_RootSiblings);
-    g_pWorkerPool->ForEachRange(g_Agents.size(), kAgentsPerFillPiece, FillInstances);
+    g_pWorkerPool->ForEachRange(g_pFlock->AgentCount(), kAgentsPerFillPiece,
+                                [&fill](size_t nBegin, size_t nEnd) { FillInstances(&fill, nBegin, nEnd); });
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

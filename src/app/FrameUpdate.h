@@ -7,7 +7,7 @@
 #include "platform/dxut/dxut.h"
 #include "render/FarAgents.h"
 
-class FlockEntity;
+struct Vector3;
 
 // The per-instance storage, g_nInstanceCapacity entries each (0 while it does
 // not exist): written by the frame move, read by the frame render.
@@ -26,7 +26,7 @@ extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse act
 
 // The world matrix of a body: its x axis along the heading, y along the
 // up vector that stays at right angles to it, placed at its position.
-D3DXMATRIX InstanceMatrix(const FlockEntity& entity);
+D3DXMATRIX InstanceMatrix(const Vector3& vHeading, const Vector3& vPosition);
 
 // Frees the per-instance arrays.
 void FreeInstanceArrays();

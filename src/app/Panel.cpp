@@ -5,8 +5,8 @@
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
@@ -60,8 +60,8 @@ void SetSliderLabel(const Tunable& tunable, int nValue)
 // limit next cuts them.
 void AdoptMaxSpeed()
 {
-    for (FlockAgent* pAgent : g_Agents)
-        pAgent->m_fSpeed = g_fMaxSpeed;
+    if (g_pFlock)
+        g_pFlock->SetAgentSpeed(g_fMaxSpeed);
 }
 
 // The view distance may not be left below the separation distance by the

@@ -7,7 +7,7 @@
 #include "app/TunablePresets.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
-#include "flock/FlockBuild.h"
+#include "flock/FlockStateBuild.h"
 #include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
@@ -15,6 +15,7 @@
 #include "render/DebugOverlay.h"
 #include "render/SkyBox.h"
 
+#include <memory>
 #include <string>
 
 SettingsFile* g_pSettingsFile = nullptr;
@@ -38,17 +39,28 @@ bool FarAgentsAsPoints()
     return DrawsFarAgentsAsPoints(g_FarAgentsMode, g_nNumAgents);
 }
 
-void StartFlockWorkers(int nThreads)
+FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads)
 {
-    StopFlockWorkers();
+    StopFlock();
     g_pWorkerPool = new WorkerPool(nThreads);
-    g_pFlockStepper = new FlockStepper(g_pFlockRoot, *g_pWorkerPool);
+    std::unique_ptr<FlockState> pFlock;
+    const FlockBuildResult result = BuildFlockState(nNumAgents, nGroupSize, *g_pWorkerPool, &pFlock);
+    if (result != FlockBuildResult::Built)
+    {
+        StopFlock();
+        return result;
+    }
+    g_pFlock = pFlock.release();
+    g_pFlockStepper = new FlockStepper(*g_pFlock, *g_pWorkerPool);
+    return result;
 }
 
-void StopFlockWorkers()
+void StopFlock()
 {
     delete g_pFlockStepper;
     g_pFlockStepper = nullptr;
+    delete g_pFlock;
+    g_pFlock = nullptr;
     delete g_pWorkerPool;
     g_pWorkerPool = nullptr;
 }
@@ -76,20 +88,17 @@ void InitApp()
     // Before the build: new groups cruise at the maximum speed.
     ApplyTunablePresets(*g_pSettingsFile);
     ShowFlockBuildProgress();
-    if (BuildFlock(settings.nNumAgents, settings.nGroupSize) != FlockBuildResult::Built)
+    if (StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads) != FlockBuildResult::Built)
     {
         ShowStartupError(kOutOfMemoryText);
         return;
     }
-    StartFlockWorkers(settings.nThreads);
     LayoutPanel();
 }
 
 void OnExit()
 {
-    StopFlockWorkers();
-    delete g_pFlockRoot;
-    g_pFlockRoot = nullptr;
+    StopFlock();
     delete g_pDebugDraw;
     g_pDebugDraw = nullptr;
     delete g_pSettingsFile;

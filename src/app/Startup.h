@@ -4,6 +4,9 @@
 #pragma once
 
 #include "config/StartupSettings.h"
+#include "flock/FlockBuild.h"
+
+#include <cstdint>
 
 class FlockStepper;
 class SettingsFile;
@@ -12,8 +15,8 @@ class WorkerPool;
 
 extern SettingsFile* g_pSettingsFile;
 extern SkyBox* g_SkyBox;
-// The threads that step the flock and fill the per-instance arrays, and the
-// schedule of the flock they step; both exist while the flock does.
+// The threads that build and step the flock and fill the per-instance arrays,
+// and the flock's stepper; both exist while the flock (g_pFlock) does.
 extern WorkerPool* g_pWorkerPool;
 extern FlockStepper* g_pFlockStepper;
 // How far agents are drawn, as the settings last read say.
@@ -22,11 +25,13 @@ extern FarAgentsMode g_FarAgentsMode;
 // Whether this frame draws far agents as points: the mode for the flock there is.
 bool FarAgentsAsPoints();
 
-// Starts nThreads workers (0: one per hardware thread; 1: the step is the
-// root's own Update on the calling thread) and the stepper of the built flock.
-void StartFlockWorkers(int nThreads);
-// Releases the stepper and the workers; call before the flock is deleted.
-void StopFlockWorkers();
+// Releases the running flock, then starts nThreads workers (0: one per
+// hardware thread; 1: everything on the calling thread), builds the flock of
+// the two settings on them into g_pFlock and makes its stepper. On failure
+// there is no flock, no stepper and no worker.
+FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads);
+// Releases the stepper, the flock and the workers.
+void StopFlock();
 
 // Reads the run's settings file (RunSettings.h), builds the flock and lays out
 // the panel. A settings error shows an "Error" box and posts a quit request

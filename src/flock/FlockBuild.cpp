@@ -1,9 +1,9 @@
 #include "flock/FlockBuild.h"
 
 #include "flock/FlockAgent.h"
+#include "flock/InitialState.h"
 #include "flock/SteeringParams.h"
 #include "foundation/DebugDraw.h"
-#include "platform/win32/crt_random.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,42 +14,19 @@ FlockGroup* g_pFlockRoot = nullptr;
 
 namespace {
 
-// Agents placed between two reports: often enough for a smooth percentage,
-// rarely enough to cost nothing beside the build.
-constexpr int32_t kAgentsPerProgressReport = 1 << 16;
-
 FlockBuildProgressCallback s_pProgressCallback = nullptr;
 void* s_pProgressContext = nullptr;
 
-void ReportProgress(int32_t nAgentsPlaced, int32_t nNumAgents)
-{
-    if (s_pProgressCallback)
-        s_pProgressCallback(nAgentsPlaced, nNumAgents, s_pProgressContext);
-}
-
-// Seven draws in a fixed order: heading y, position z, y, x, heading z, x, colour.
-// Groups start out moving mostly horizontally, at the cruise speed of the
-// speed limit, anywhere within 100 units of the walls.
 void GiveRandomInitialState(FlockGroup& group)
 {
-    const float fHalfRange = g_fWorldSize - 100.0f;
-    const int nRange = static_cast<int>(2.0f * fHalfRange);
-
-    const float fHeadingY = static_cast<float>(crt_rand() % 20 - 10) * 0.01f;
-    const float fPositionZ = static_cast<float>(crt_rand() % nRange) - fHalfRange;
-    const float fPositionY = static_cast<float>(crt_rand() % nRange) - fHalfRange;
-    const float fPositionX = static_cast<float>(crt_rand() % nRange) - fHalfRange;
-    const float fHeadingZ = static_cast<float>(crt_rand() % 20 - 10) * 0.1f;
-    const float fHeadingX = static_cast<float>(crt_rand() % 20 - 10) * 0.1f;
-    const int nColorIndex = crt_rand() % 7 + 1;
-
-    group.m_vPosition = Vector3(fPositionX, fPositionY, fPositionZ);
-    group.m_vHeading = Vector3(fHeadingX, fHeadingY, fHeadingZ);
-    group.m_fSpeed = g_fMaxSpeed;
-    group.m_vVelocity = group.m_vHeading * group.m_fSpeed;
+    const GroupStart start = DrawGroupStart();
+    group.m_vPosition = start.vPosition;
+    group.m_vHeading = start.vHeading;
+    group.m_fSpeed = start.fSpeed;
+    group.m_vVelocity = start.vVelocity;
     group.m_vSteeringForce = Vector3();
-    group.m_nColorIndex = nColorIndex;
-    group.m_Color = DebugDraw::GetSingleton().ColorFromIndex(static_cast<UINT>(nColorIndex));
+    group.m_nColorIndex = start.nColorIndex;
+    group.m_Color = DebugDraw::GetSingleton().ColorFromIndex(static_cast<UINT>(start.nColorIndex));
 }
 
 size_t CeilDiv(size_t n, size_t d)
@@ -98,7 +75,7 @@ private:
             const int32_t nPlaced = m_nNumAgents - std::max(nRemaining - m_nGroupSize, 0);
             if (nPlaced >= nNextReport && nPlaced < m_nNumAgents)
             {
-                ReportProgress(nPlaced, m_nNumAgents);
+                ReportFlockBuildProgress(nPlaced, m_nNumAgents);
                 nNextReport = nPlaced + kAgentsPerProgressReport;
             }
         }
@@ -157,7 +134,7 @@ FlockGroup* CreateFlockGroup(int nAgents, bool bLeaf)
     return pGroup.release();
 }
 
-FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
+FlockBuildResult CheckFlockSettings(int32_t nNumAgents, int32_t nGroupSize)
 {
     g_nNumAgents = nNumAgents;
     g_nGroupSize = nGroupSize;
@@ -165,10 +142,24 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
         return FlockBuildResult::BadAgentCount;
     if (nGroupSize < 2)
         return FlockBuildResult::BadGroupSize;
+    return FlockBuildResult::Built;
+}
+
+void ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents)
+{
+    if (s_pProgressCallback)
+        s_pProgressCallback(nAgentsPlaced, nNumAgents, s_pProgressContext);
+}
+
+FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
+{
+    const FlockBuildResult settings = CheckFlockSettings(nNumAgents, nGroupSize);
+    if (settings != FlockBuildResult::Built)
+        return settings;
 
     ChooseRandomGoal();
 
-    ReportProgress(0, nNumAgents);
+    ReportFlockBuildProgress(0, nNumAgents);
     FlockGroup* pRoot = nullptr;
     try
     {
@@ -180,7 +171,7 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
     {
         pRoot = nullptr;
     }
-    ReportProgress(nNumAgents, nNumAgents);
+    ReportFlockBuildProgress(nNumAgents, nNumAgents);
     if (!pRoot)
     {
         g_Agents.clear();

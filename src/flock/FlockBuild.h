@@ -24,6 +24,16 @@ enum class FlockBuildResult
 typedef void (*FlockBuildProgressCallback)(int32_t nAgentsPlaced, int32_t nNumAgents, void* pContext);
 // One callback for every later build; null for none.
 void SetFlockBuildProgressCallback(FlockBuildProgressCallback pCallback, void* pContext);
+// Tells the callback, if there is one.
+void ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents);
+
+// Agents placed between two reports: often enough for a smooth percentage,
+// rarely enough to cost nothing beside the build.
+constexpr int32_t kAgentsPerProgressReport = 1 << 16;
+
+// Stores the two settings in g_nNumAgents and g_nGroupSize; Built when a flock
+// can be built of them, otherwise why not.
+FlockBuildResult CheckFlockSettings(int32_t nNumAgents, int32_t nGroupSize);
 
 // A new group with a random initial state; with bLeaf set it is filled with
 // nAgents new agents. Null, with nothing left behind, when memory runs out.

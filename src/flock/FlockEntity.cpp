@@ -1,17 +1,14 @@
 #include "flock/FlockEntity.h"
 
+#include "flock/InitialState.h"
 #include "flock/SteeringParams.h"
 #include "foundation/RandomFloat.h"
 
 #include <cfloat>
 #include <cmath>
 
-FlockEntity::FlockEntity() : m_fSpeed(0.1f)
+FlockEntity::FlockEntity() : m_vWanderTarget(DrawWanderTarget()), m_fSpeed(0.1f)
 {
-    const float fTheta = (RandomFloat(0.0f, 2.0f) - 1.0f) * TWO_PI;
-    const float fPhi = (RandomFloat(0.0f, 2.0f) - 1.0f) * TWO_PI;
-    m_vWanderTarget =
-        Vector3(std::sin(fPhi) * std::cos(fTheta), std::sin(fPhi) * std::sin(fTheta), std::cos(fPhi)) * g_fWanderRadius;
 }
 
 void FlockEntity::Flock(const FlockEntityList* pSiblings, float fSeparationScale, float fSeparationDistanceSq)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-struct IDirect3DDevice9;
 class FlockEntity;
 
 // A group's children in attachment order: the order of update and of the
@@ -42,9 +41,6 @@ public:
     void Integrate(float fElapsedTime);
 
     D3DXCOLOR GetColor() const { return m_Color; }
-
-    // The picture of this body's steering state; drawn by the renderer.
-    void DrawDebug(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform);
 
     D3DXCOLOR m_Color;
     int32_t m_nColorIndex;

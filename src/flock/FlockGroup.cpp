@@ -2,8 +2,8 @@
 
 #include "flock/EntityPools.h"
 #include "flock/FlockAgent.h"
+#include "flock/InitialState.h"
 #include "flock/SteeringParams.h"
-#include "platform/win32/crt_random.h"
 
 int32_t g_nGroupSize = 0;
 
@@ -84,10 +84,7 @@ bool FlockGroup::Populate(int n)
         if (!pAgent)
             return false;
 
-        const float fOffsetZ = static_cast<float>(crt_rand() % 5);
-        const float fOffsetY = static_cast<float>(crt_rand() % 10) * 0.1f;
-        const float fOffsetX = static_cast<float>(crt_rand() % 5);
-        pAgent->m_vPosition = m_vPosition + Vector3(fOffsetX, fOffsetY, fOffsetZ);
+        pAgent->m_vPosition = m_vPosition + DrawAgentOffset();
         pAgent->m_vHeading = m_vHeading;
         pAgent->m_fSpeed = m_fSpeed;
         pAgent->m_vVelocity = pAgent->m_vHeading * pAgent->m_fSpeed;

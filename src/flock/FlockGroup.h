@@ -33,9 +33,6 @@ public:
     // made so far stay children of the group.
     bool Populate(int n);
 
-    // The group's own picture, then its children's; drawn by the renderer.
-    void DrawDebugGroup(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, FlockEntity* pParent);
-
     static void* operator new(std::size_t nSize) noexcept;
     static void operator delete(void* pElement);
 

@@ -1,237 +1,238 @@
 #include "flock/FlockStepper.h"
 
-#include "flock/FlockAgent.h"
+#include "flock/LeafGroupStep.h"
+#include "flock/SteeringTerms.h"
 
 #include <algorithm>
-#include <new>
-#include <unordered_map>
 
 namespace {
 
-constexpr uint64_t kDrawsPerEntity = 3;
+// About this many agents in a piece of the step handed to a worker: enough
+// work to outweigh handing it over, small enough that every worker gets its share.
+constexpr size_t kAgentsPerPiece = 2048;
 
-// Lists of a level per range handed to a worker: a list of groups is a few
-// microseconds of work.
-constexpr size_t kListsPerRange = 32;
+// Lists of groups per piece: a list of groups is a few microseconds of work.
+constexpr size_t kListsPerPiece = 32;
 
-constexpr uint32_t kNotPlaced = UINT32_MAX;
-
-// Where the step's generator stands before entity number nPreorder draws.
-CrtRandJump JumpToEntity(uint64_t nPreorder)
+struct PathEntry
 {
-    return CrtRandJump::Ahead(kDrawsPerEntity * nPreorder);
+    StepPath path;
+    const char* pName;
+    uint32_t nLanes;
+    LeafGroupsInLanesStep fnStepInLanes;  // null: one leaf group at a time
+};
+
+// Every path, narrowest first.
+constexpr PathEntry kPaths[] = {
+    {StepPath::Scalar, "scalar", 1, nullptr},
+#if defined(__x86_64__)
+    {StepPath::Sse2, "SSE2", 4, StepLeafGroupsSse2},
+    {StepPath::Avx2, "AVX2", 8, StepLeafGroupsAvx2},
+#endif
+};
+
+const PathEntry& EntryOf(StepPath path)
+{
+    for (const PathEntry& entry : kPaths)
+        if (entry.path == path)
+            return entry;
+    return kPaths[0];
+}
+
+bool ProcessorRuns(StepPath path)
+{
+#if defined(__x86_64__)
+    if (path == StepPath::Avx2)
+        return __builtin_cpu_supports("avx2");
+#endif
+    return true;
+}
+
+Body<ScalarLanes> LoadBody(const FlockState& state, uint32_t nBody)
+{
+    auto get = [&](FlockVector v) {
+        const Vector3 value = state.Get(v, nBody);
+        return Vec3<float>{value.x, value.y, value.z};
+    };
+    Body<ScalarLanes> body;
+    body.vPosition = get(FlockVector::Position);
+    body.vVelocity = get(FlockVector::Velocity);
+    body.vHeading = get(FlockVector::Heading);
+    body.vSteeringForce = get(FlockVector::SteeringForce);
+    body.vWanderTarget = get(FlockVector::WanderTarget);
+    body.fSpeed = state.Field(kSpeed)[nBody];
+    return body;
+}
+
+void StoreBody(FlockState& state, uint32_t nBody, const Body<ScalarLanes>& body)
+{
+    auto set = [&](FlockVector v, const Vec3<float>& value) {
+        state.Set(v, nBody, Vector3(value.x, value.y, value.z));
+    };
+    set(FlockVector::Position, body.vPosition);
+    set(FlockVector::Velocity, body.vVelocity);
+    set(FlockVector::Heading, body.vHeading);
+    set(FlockVector::SteeringForce, body.vSteeringForce);
+    set(FlockVector::WanderTarget, body.vWanderTarget);
+    state.Field(kSpeed)[nBody] = body.fSpeed;
+}
+
+Vec3<float> PositionOf(const FlockState& state, uint32_t nBody)
+{
+    const Vector3 v = state.Position(nBody);
+    return Vec3<float>{v.x, v.y, v.z};
+}
+
+// One group's whole step, once its children have taken theirs: its steering
+// among the siblings [nFirstSibling, nFirstSibling + nSiblings) (none for the
+// root), the pull to its parent or, for the root, to the goal, the pull to its
+// children's new centre, and its integration.
+void StepGroup(FlockState& state, uint32_t nGroup, uint32_t nFirstSibling, uint32_t nSiblings, uint32_t nStartState,
+               const StepParams& params)
+{
+    const FlockGroupLinks& links = state.Group(nGroup);
+    Body<ScalarLanes> body = LoadBody(state, nGroup);
+
+    NeighbourSums<ScalarLanes> sums;
+    for (uint32_t nSibling = nFirstSibling; nSibling < nFirstSibling + nSiblings; ++nSibling)
+    {
+        if (nSibling == nGroup)
+            continue;
+        const Vector3 vHeading = state.Heading(nSibling);
+        AddSibling<ScalarLanes>(sums, body.vPosition, PositionOf(state, nSibling),
+                                Vec3<float>{vHeading.x, vHeading.y, vHeading.z}, 10.0f,
+                                params.fGroupSeparationDistanceSq, params.fViewDistanceSq);
+    }
+    body.vSteeringForce = FlockForce(sums, body, params);
+
+    uint32_t nDraws = links.toOwnDraws.Apply(nStartState);
+    if (links.nParent != FlockState::kNoParent)
+    {
+        Seek(body, PositionOf(state, links.nParent), params.fGoalWeight);
+        Wander(body, nDraws, params.fGroupWanderWeight, params);
+    }
+    else
+    {
+        Wander(body, nDraws, 20.0f, params);
+        if (params.bSeekToGoal)
+        {
+            const Vec3<float> vGoal{params.vGoal.x, params.vGoal.y, params.vGoal.z};
+            body.vSteeringForce = body.vSteeringForce + Normalized(vGoal - body.vPosition) * 1000.0f;
+        }
+    }
+
+    // Summed in list order, from zero, as the children finished their steps.
+    if (links.nChildCount != 0)
+    {
+        Vec3<float> vChildSum = Zero<float>();
+        for (uint32_t nChild = links.nFirstChild; nChild < links.nFirstChild + links.nChildCount; ++nChild)
+            vChildSum = vChildSum + PositionOf(state, nChild);
+        const Vec3<float> vCentre = vChildSum * (1.0f / static_cast<float>(links.nChildCount));
+        Seek(body, vCentre, params.fGoalWeight);
+    }
+
+    Integrate(body, params);
+    StoreBody(state, nGroup, body);
 }
 
 }  // namespace
 
-FlockStepper::FlockStepper(FlockGroup* pRoot, WorkerPool& workers, uint64_t nEntitiesPerPiece)
-    : m_pRoot(pRoot), m_Workers(workers)
+std::vector<StepPath> AvailableStepPaths()
 {
-    if (m_Workers.WorkerCount() == 1)
-        return;
-    try
-    {
-        MakeSchedule(nEntitiesPerPiece);
-        m_bParallel = !m_Lists.empty();
-        m_bVisitsAgents = m_bParallel && PlaceAgentLists();
-    }
-    catch (const std::bad_alloc&)
-    {
-        // The walk needs no schedule: every step falls back to it.
-        m_Lists = {};
-        m_ChildJumps = {};
-        m_Pieces = {};
-        m_Levels = {};
-    }
+    std::vector<StepPath> paths;
+    for (const PathEntry& entry : kPaths)
+        if (ProcessorRuns(entry.path))
+            paths.push_back(entry.path);
+    return paths;
 }
 
-void FlockStepper::MakeSchedule(uint64_t nEntitiesPerPiece)
+StepPath BestStepPath()
 {
-    // The depth-first walk of Update, without recursion: each open group keeps
-    // the walk's place among its children and what its list has learnt so far.
-    constexpr int kNoLevel = -1;
-    struct OpenGroup
-    {
-        OpenGroup(FlockGroup* pOpened, uint32_t nFirstListBelow) : pGroup(pOpened), nFirstBelow(nFirstListBelow) {}
-
-        FlockGroup* pGroup;
-        size_t nNextChild = 0;
-        uint64_t nEntitiesBelow = 0;
-        uint32_t nFirstBelow;
-        size_t nGroupChildren = 0;
-        int nHighestChildLevel = kNoLevel;  // among the children's lists that are not pieces
-        std::vector<uint64_t> childPreorders;
-        std::vector<uint32_t> smallChildLists;  // the children's lists that are pieces
-    };
-    std::vector<OpenGroup> open;
-    std::vector<std::vector<uint32_t>> levelLists;
-    uint64_t nNextPreorder = 1;  // the root is entity 0
-    open.emplace_back(m_pRoot, 0);
-
-    while (!open.empty())
-    {
-        OpenGroup& top = open.back();
-        FlockEntityList& children = top.pGroup->m_Children;
-        if (top.nNextChild < children.size())
-        {
-            FlockEntity* pChild = children[top.nNextChild++];
-            top.childPreorders.push_back(nNextPreorder++);
-            if (FlockGroup* pGroup = dynamic_cast<FlockGroup*>(pChild))
-            {
-                ++top.nGroupChildren;
-                open.emplace_back(pGroup, static_cast<uint32_t>(m_Lists.size()));
-            }
-            continue;
-        }
-
-        OpenGroup done = std::move(top);
-        open.pop_back();
-        done.nEntitiesBelow += done.childPreorders.size();
-        OpenGroup* pParent = open.empty() ? nullptr : &open.back();
-        if (pParent)
-            pParent->nEntitiesBelow += done.nEntitiesBelow;
-        if (done.childPreorders.empty())
-            continue;
-
-        const uint32_t nList = static_cast<uint32_t>(m_Lists.size());
-        SiblingList list{done.pGroup,     JumpToEntity(done.childPreorders.front()), 0, done.nFirstBelow, kNotPlaced,
-                         ListKind::Agents};
-        if (done.nGroupChildren != 0)
-        {
-            list.kind = done.nGroupChildren == done.childPreorders.size() ? ListKind::Groups : ListKind::Mixed;
-            list.nFirstChildJump = static_cast<uint32_t>(m_ChildJumps.size());
-            for (uint64_t nPreorder : done.childPreorders)
-                m_ChildJumps.push_back(JumpToEntity(nPreorder));
-        }
-        m_Lists.push_back(list);
-
-        if (done.nEntitiesBelow < nEntitiesPerPiece)
-        {
-            // A piece, unless its parent's subtree is small as well and takes it in.
-            if (pParent)
-                pParent->smallChildLists.push_back(nList);
-            else
-                m_Pieces.push_back(nList);
-            continue;
-        }
-        // Too large for one piece: the small subtrees below become pieces, and
-        // this list steps on the level after its highest child list.
-        m_Pieces.insert(m_Pieces.end(), done.smallChildLists.begin(), done.smallChildLists.end());
-        const size_t nLevel = static_cast<size_t>(done.nHighestChildLevel + 1);
-        if (levelLists.size() <= nLevel)
-            levelLists.resize(nLevel + 1);
-        levelLists[nLevel].push_back(nList);
-        if (pParent)
-            pParent->nHighestChildLevel = std::max(pParent->nHighestChildLevel, static_cast<int>(nLevel));
-    }
-
-    // Pieces in the order of the walk, which is about the order of their memory.
-    std::sort(m_Pieces.begin(), m_Pieces.end());
-    for (std::vector<uint32_t>& lists : levelLists)
-        m_Levels.push_back(Level{std::move(lists)});
-    m_WholeStep = JumpToEntity(nNextPreorder);
+    return AvailableStepPaths().back();
 }
 
-bool FlockStepper::PlaceAgentLists()
+const char* StepPathName(StepPath path)
 {
-    std::unordered_map<const FlockEntity*, uint32_t> listOfFirstAgent;
-    size_t nAgentsInLists = 0;
-    for (uint32_t i = 0; i < m_Lists.size(); ++i)
-    {
-        const SiblingList& list = m_Lists[i];
-        if (list.kind == ListKind::Mixed)
-            return false;
-        if (list.kind == ListKind::Agents)
-        {
-            listOfFirstAgent.emplace(list.pParent->m_Children.front(), i);
-            nAgentsInLists += list.pParent->m_Children.size();
-        }
-    }
-    if (nAgentsInLists != g_Agents.size())
-        return false;
-
-    for (size_t nAgent = 0; nAgent < g_Agents.size();)
-    {
-        const auto found = listOfFirstAgent.find(g_Agents[nAgent]);
-        if (found == listOfFirstAgent.end())
-            return false;
-        SiblingList& list = m_Lists[found->second];
-        const FlockEntityList& agents = list.pParent->m_Children;
-        if (list.nFirstAgent != kNotPlaced || agents.size() > g_Agents.size() - nAgent ||
-            !std::equal(agents.begin(), agents.end(), g_Agents.begin() + static_cast<std::ptrdiff_t>(nAgent)))
-            return false;
-        list.nFirstAgent = static_cast<uint32_t>(nAgent);
-        nAgent += agents.size();
-    }
-    return true;
+    return EntryOf(path).pName;
 }
 
-void FlockStepper::Step(float fElapsedTime, FlockEntityList* pRootSiblings, AgentRangeVisitor fnVisitAgents)
+FlockStepper::FlockStepper(FlockState& state, WorkerPool& workers, StepPath path)
+    : m_State(state), m_Workers(workers), m_Path(ProcessorRuns(path) ? path : StepPath::Scalar),
+      m_nLanes(EntryOf(m_Path).nLanes),
+      m_nBatchesPerPiece(std::max<size_t>(1, kAgentsPerPiece / (size_t(m_nLanes) * state.GroupSize()))),
+      m_WholeStep(CrtRandJump::Ahead(kWanderDraws * state.BodyCount()))
 {
-    if (!IsParallel())
-    {
-        m_pRoot->Update(fElapsedTime, nullptr, pRootSiblings);
-        return;
-    }
+}
 
+void FlockStepper::Step(const StepParams& params, AgentRangeVisitor visitor)
+{
     const uint32_t nStartState = crt_rand_state();
-    if (!m_bVisitsAgents)
-        fnVisitAgents = nullptr;
-    m_Workers.ForEachRange(m_Pieces.size(), 1, [&](size_t nBegin, size_t nEnd) {
-        for (size_t i = nBegin; i < nEnd; ++i)
-            StepPiece(m_Pieces[i], fElapsedTime, nStartState, fnVisitAgents);
+
+    const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);
+    const size_t nBatches = (nLeaves + m_nLanes - 1) / m_nLanes;
+    m_Workers.ForEachRange(nBatches, m_nBatchesPerPiece, [&](size_t nBegin, size_t nEnd) {
+        StepLeafBatches(nBegin, nEnd, nStartState, params);
+        if (visitor.fnVisit)
+        {
+            // Leaf groups in creation order hold the agents in order.
+            const uint32_t nLastLeaf = std::min<uint32_t>(static_cast<uint32_t>(nEnd) * m_nLanes, nLeaves) - 1;
+            const FlockGroupLinks& last = m_State.Group(m_State.LevelEnd(0) - 1 - nLastLeaf);
+            visitor.fnVisit(visitor.pContext, nBegin * m_nLanes * m_State.GroupSize(),
+                            last.nFirstChild + last.nChildCount);
+        }
     });
-    for (Level& level : m_Levels)
+
+    for (size_t nLevel = 1; nLevel < m_State.LevelCount(); ++nLevel)
     {
-        m_Workers.ForEachRange(level.lists.size(), kListsPerRange, [&](size_t nBegin, size_t nEnd) {
-            for (size_t i = nBegin; i < nEnd; ++i)
-                StepList(m_Lists[level.lists[i]], fElapsedTime, nStartState, fnVisitAgents);
-        });
+        const uint32_t nFirstParent = m_State.LevelBegin(nLevel);
+        m_Workers.ForEachRange(m_State.LevelEnd(nLevel) - nFirstParent, kListsPerPiece,
+                               [&](size_t nBegin, size_t nEnd) {
+                                   for (size_t i = nBegin; i < nEnd; ++i)
+                                       StepGroupList(nFirstParent + static_cast<uint32_t>(i), nStartState, params);
+                               });
     }
 
-    // The root draws first in the walk, from the step's first state; its own
-    // steering reads none of its children, so it may come last here.
-    crt_srand(nStartState);
-    m_pRoot->SteerAmongSiblings(nullptr, pRootSiblings);
-    m_pRoot->CentreOnChildrenAndIntegrate(fElapsedTime);
+    StepGroup(m_State, m_State.Root(), 0, 0, nStartState, params);
     crt_srand(m_WholeStep.Apply(nStartState));
 }
 
-void FlockStepper::StepPiece(uint32_t nList, float fElapsedTime, uint32_t nStartState,
-                             AgentRangeVisitor fnVisitAgents) const
+void FlockStepper::StepLeafBatches(size_t nBegin, size_t nEnd, uint32_t nStartState, const StepParams& params) const
 {
-    for (uint32_t i = m_Lists[nList].nFirstBelow; i <= nList; ++i)
-        StepList(m_Lists[i], fElapsedTime, nStartState, fnVisitAgents);
-}
+    const PathEntry& entry = EntryOf(m_Path);
+    const CrtRandJump toFirstChild = CrtRandJump::Ahead(kWanderDraws);
+    const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);
+    // Leaf number c in creation order; the level lies in the opposite order.
+    auto leafBody = [&](uint32_t c) { return m_State.LevelEnd(0) - 1 - c; };
+    auto firstDrawState = [&](uint32_t nLeaf) {
+        return toFirstChild.Apply(m_State.Group(nLeaf).toOwnDraws.Apply(nStartState));
+    };
 
-void FlockStepper::StepList(const SiblingList& list, float fElapsedTime, uint32_t nStartState,
-                            AgentRangeVisitor fnVisitAgents) const
-{
-    FlockGroup* pParent = list.pParent;
-    FlockEntityList& children = pParent->m_Children;
-    if (list.kind == ListKind::Agents)
+    for (size_t nBatch = nBegin; nBatch < nEnd; ++nBatch)
     {
-        crt_srand(list.toFirstChild.Apply(nStartState));
-        for (size_t i = 0; i < children.size(); ++i)
-            children[i]->Update(fElapsedTime, pParent, &children);
-        if (fnVisitAgents)
-            fnVisitAgents(list.nFirstAgent, list.nFirstAgent + children.size());
-        return;
-    }
-
-    // The children's own lists have stepped already: a group here only steers,
-    // is pulled to its children's new centre and integrates.
-    for (size_t i = 0; i < children.size(); ++i)
-    {
-        crt_srand(m_ChildJumps[list.nFirstChildJump + i].Apply(nStartState));
-        FlockGroup* pGroup = list.kind == ListKind::Groups ? static_cast<FlockGroup*>(children[i])
-                                                           : dynamic_cast<FlockGroup*>(children[i]);
-        if (!pGroup)
+        const uint32_t nFirst = static_cast<uint32_t>(nBatch) * m_nLanes;
+        const uint32_t nCount = m_State.Group(leafBody(nFirst)).nChildCount;
+        bool bLanes = entry.fnStepInLanes && nFirst + m_nLanes <= nLeaves && nCount <= kMaxLaneGroupSize;
+        uint32_t leaves[8];
+        alignas(32) uint32_t drawStates[8];
+        for (uint32_t nLane = 0; bLanes && nLane < m_nLanes; ++nLane)
         {
-            children[i]->Update(fElapsedTime, pParent, &children);
+            leaves[nLane] = leafBody(nFirst + nLane);
+            drawStates[nLane] = firstDrawState(leaves[nLane]);
+            bLanes = m_State.Group(leaves[nLane]).nChildCount == nCount;
+        }
+        if (bLanes)
+        {
+            entry.fnStepInLanes(m_State, leaves, nCount, drawStates, params);
             continue;
         }
-        pGroup->SteerAmongSiblings(pParent, &children);
-        pGroup->CentreOnChildrenAndIntegrate(fElapsedTime);
+        for (uint32_t c = nFirst; c < std::min(nFirst + m_nLanes, nLeaves); ++c)
+            StepLeafGroupScalar(m_State, leafBody(c), firstDrawState(leafBody(c)), params);
     }
+}
+
+void FlockStepper::StepGroupList(uint32_t nParent, uint32_t nStartState, const StepParams& params) const
+{
+    const FlockGroupLinks& parent = m_State.Group(nParent);
+    for (uint32_t i = 0; i < parent.nChildCount; ++i)
+        StepGroup(m_State, parent.nFirstChild + i, parent.nFirstChild, parent.nChildCount, nStartState, params);
 }

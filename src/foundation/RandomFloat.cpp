@@ -4,7 +4,5 @@
 
 float RandomFloat(float fMin, float fMax)
 {
-    constexpr float k = 1.0f / 32767.0f;
-    const float r = static_cast<float>(crt_rand());
-    return fMin + r * k * (fMax - fMin);
+    return RandomFloatFromDraw(static_cast<float>(crt_rand()), fMin, fMax);
 }

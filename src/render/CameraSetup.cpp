@@ -1,7 +1,7 @@
 #include "render/CameraSetup.h"
 
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 
 #include <algorithm>
@@ -27,8 +27,8 @@ constexpr float kMinFramingDistance = 50.0f;
 float FlockFramingDistance(const Vector3& vRoot)
 {
     float fRadiusSq = 0.0f;
-    for (const FlockAgent* pAgent : g_Agents)
-        fRadiusSq = std::max(fRadiusSq, (pAgent->m_vPosition - vRoot).LengthSq());
+    for (uint32_t nAgent = 0; nAgent < g_pFlock->AgentCount(); ++nAgent)
+        fRadiusSq = std::max(fRadiusSq, (g_pFlock->Position(nAgent) - vRoot).LengthSq());
     const float fDistance = std::sqrt(fRadiusSq) / std::sin(0.5f * kFieldOfView) * kFramingMargin;
     return std::max(fDistance, kMinFramingDistance);
 }
@@ -36,7 +36,7 @@ float FlockFramingDistance(const Vector3& vRoot)
 // The eye on the line from the root back along the mode's direction of view.
 void FrameTheFlock(const D3DXVECTOR3& vStartEye)
 {
-    const Vector3& vRootPosition = g_pFlockRoot->m_vPosition;
+    const Vector3 vRootPosition = g_pFlock->Position(g_pFlock->Root());
     const D3DXVECTOR3 vRoot = vRootPosition;
     D3DXVECTOR3 vBack;
     D3DXVec3Normalize(&vBack, &vStartEye);
@@ -72,7 +72,7 @@ void ApplyCameraMode()
     }
     // A new start: the eye is placed, not carried by an earlier orbit.
     g_Camera.SetOrbitCenter(nullptr);
-    if (g_bFollowFlock && g_pFlockRoot)
+    if (g_bFollowFlock && g_pFlock)
     {
         FrameTheFlock(vStartEye);
     }

@@ -2,8 +2,7 @@
 // state, and the overlay that puts them together.
 #include "render/DebugOverlay.h"
 
-#include "flock/FlockAgent.h"
-#include "flock/FlockGroup.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "foundation/DebugDraw.h"
 #include "platform/d3dx9/d3dx9_line.h"
@@ -76,41 +75,47 @@ void DebugDraw::ReleaseDeviceObjects()
     }
 }
 
-void FlockEntity::DrawDebug(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform)
+namespace {
+
+// One body's heading and steering force, and its wander and distance spheres
+// as the options ask.
+void DrawBodyPicture(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const FlockBody& body)
 {
-    const Vector3 p = m_vPosition, h = m_vHeading;
+    const Vector3 p = body.m_vPosition, h = body.m_vHeading;
     g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + h * 5.0f, 2, true);
-    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vSteeringForce.Normalized() * 5.0f, 3, true);
+    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + body.m_vSteeringForce.Normalized() * 5.0f, 3, true);
     if (g_bDrawWandering)
     {
         const Vector3 vWanderCentre = p + h * g_fWanderDistance;
         const D3DXVECTOR3 vSphereCentre = vWanderCentre;
         g_pDebugDraw->DrawSphere(pDevice, pTransform, &vSphereCentre, g_fWanderRadius, 1);
         g_pDebugDraw->DrawLine(pDevice, pTransform, vWanderCentre,
-                               vWanderCentre + m_vWanderTarget.Normalized() * g_fWanderRadius, 1, true);
+                               vWanderCentre + body.m_vWanderTarget.Normalized() * g_fWanderRadius, 1, true);
     }
     if (g_bDrawCircles)
     {
         const D3DXVECTOR3 vCentre = p;
         g_pDebugDraw->DrawSphere(pDevice, pTransform, &vCentre, g_fSeparationDistance, 5);
-        g_pDebugDraw->DrawSphere(pDevice, pTransform, &vCentre, g_fViewDistance, static_cast<UINT>(m_nColorIndex));
+        g_pDebugDraw->DrawSphere(pDevice, pTransform, &vCentre, g_fViewDistance, static_cast<UINT>(body.m_nColorIndex));
     }
 }
 
-void FlockGroup::DrawDebugGroup(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, FlockEntity* pParent)
+// The root's picture with its longer heading and force, then its children's
+// pictures only: below the root's children, groups are not drawn, and agents
+// are drawn by the loop over every agent.
+void DrawRootPicture(IDirect3DDevice9* pDevice, const D3DXMATRIX* pTransform, const FlockState& flock)
 {
-    DrawDebug(pDevice, pTransform);
-    if (!pParent)
-    {
-        const Vector3 p = m_vPosition;
-        g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vHeading * 25.0f, 1, true);
-        g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + m_vSteeringForce.Normalized() * 25.0f, 3, true);
-    }
-    // Children draw their own picture only: below the root's children, groups
-    // are not drawn, and agents are drawn by the frame's loop over g_Agents.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->DrawDebug(pDevice, pTransform);
+    const FlockBody root = flock.Body(flock.Root());
+    DrawBodyPicture(pDevice, pTransform, root);
+    const Vector3 p = root.m_vPosition;
+    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + root.m_vHeading * 25.0f, 1, true);
+    g_pDebugDraw->DrawLine(pDevice, pTransform, p, p + root.m_vSteeringForce.Normalized() * 25.0f, 3, true);
+    const FlockGroupLinks& links = flock.Group(flock.Root());
+    for (uint32_t nChild = links.nFirstChild; nChild < links.nFirstChild + links.nChildCount; ++nChild)
+        DrawBodyPicture(pDevice, pTransform, flock.Body(nChild));
 }
+
+}  // namespace
 
 void DrawDebugOverlay(IDirect3DDevice9* pDevice, const D3DXMATRIX* pViewProj, const D3DXVECTOR3& vLight,
                       const DebugScene& scene)
@@ -125,11 +130,9 @@ void DrawDebugOverlay(IDirect3DDevice9* pDevice, const D3DXMATRIX* pViewProj, co
 
     if (!g_bDrawDebugging)
         return;
-    if (scene.pAgents)
-    {
-        for (FlockAgent* pAgent : *scene.pAgents)
-            pAgent->DrawDebug(pDevice, pViewProj);
-    }
-    if (scene.pRoot)
-        scene.pRoot->DrawDebugGroup(pDevice, pViewProj, nullptr);
+    if (!scene.pFlock)
+        return;
+    for (uint32_t nAgent = 0; nAgent < scene.pFlock->AgentCount(); ++nAgent)
+        DrawBodyPicture(pDevice, pViewProj, scene.pFlock->Body(nAgent));
+    DrawRootPicture(pDevice, pViewProj, *scene.pFlock);
 }

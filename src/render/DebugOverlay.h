@@ -8,8 +8,7 @@
 #include <vector>
 
 class DebugDraw;
-class FlockAgent;
-class FlockGroup;
+class FlockState;
 
 // The drawer every debug picture goes through; the program creates it at
 // start-up and deletes it at exit.
@@ -23,8 +22,7 @@ extern bool g_bDrawWandering;
 struct DebugScene
 {
     const D3DXVECTOR3* pGoal = nullptr;  // null while the root does not seek
-    const std::vector<FlockAgent*>* pAgents = nullptr;
-    FlockGroup* pRoot = nullptr;
+    const FlockState* pFlock = nullptr;  // null while there is no flock
 };
 
 void DrawDebugOverlay(IDirect3DDevice9* pDevice, const D3DXMATRIX* pViewProj, const D3DXVECTOR3& vLight,

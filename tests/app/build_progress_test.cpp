@@ -27,11 +27,12 @@ TEST(BuildProgress, QuickBuildSaysNothing)
     EXPECT_EQ(run.err.find(kProgressLine), std::string::npos) << run.err;
 }
 
-// Ten million agents take seconds to build here, and more than half a second
-// on any machine.
+// Ten million agents on one thread take more than a second to build here, and
+// more than half a second on any machine.
 TEST(BuildProgress, LargeFlockShowsEveryTenthAndTheEnd)
 {
-    const AppRun run = RunVeloran({.settings = SettingsFor(10000000), .arguments = FixedFrames(1) + kAgentsOff});
+    const AppRun run =
+        RunVeloran({.settings = SettingsFor(10000000) + "Threads 1\n", .arguments = FixedFrames(1) + kAgentsOff});
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     std::vector<int> percents;
     bool bEnded = false;

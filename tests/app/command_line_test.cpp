@@ -158,7 +158,7 @@ TEST_P(CommandLineOverride, BuildsTheFlockItAsksFor)
     const AppRun run = RunVeloran({.settings = c.settings, .arguments = c.arguments + " " + FixedFrames(3)});
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.Int("g_nNumAgents"), c.nAgents);
-    EXPECT_EQ(run.Int("g_Agents.size"), c.nAgents);
+    EXPECT_EQ(run.Int("agentCount"), c.nAgents);
     EXPECT_EQ(run.Int("g_nGroupSize"), c.nGroupSize);
 }
 

@@ -3,7 +3,7 @@
 // placed at the agent's position.
 #include "app/FrameUpdate.h"
 #include "case_name.h"
-#include "flock/FlockAgent.h"
+#include "foundation/Vector3.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +33,7 @@ class InstanceMatrixRows : public testing::TestWithParam<InstanceMatrixCase>
 TEST_P(InstanceMatrixRows, AreHeadingUpSideAndPosition)
 {
     const InstanceMatrixCase& c = GetParam();
-    FlockAgent agent;
-    agent.m_vHeading = c.vHeading;
-    agent.m_vPosition = c.vPosition;
-
-    const D3DXMATRIX m = InstanceMatrix(agent);
+    const D3DXMATRIX m = InstanceMatrix(c.vHeading, c.vPosition);
 
     for (int nRow = 0; nRow < 4; ++nRow)
         for (int nColumn = 0; nColumn < 4; ++nColumn)

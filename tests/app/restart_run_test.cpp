@@ -34,7 +34,7 @@ TEST(RestartFlock, BuildsTheFlockTheFileAsksForNow)
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.Int("g_nNumAgents"), 120);
-    EXPECT_EQ(run.Int("g_Agents.size"), 120);
+    EXPECT_EQ(run.Int("agentCount"), 120);
     EXPECT_EQ(run.Int("g_nGroupSize"), 4);
     EXPECT_EQ(run.Int("g_nDrawCalls"), 2) << "the sky box and one instanced draw of all the new agents";
     EXPECT_EQ(run.globals.at("slider.210"), "7") << "the weights stay as the panel has them";
@@ -68,7 +68,7 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         const AppRun run = RunWithLaterSettings(c.szLater, true);
         ASSERT_EQ(run.nExitStatus, 0) << c.szName << ": " << run.err;
         EXPECT_EQ(run.Int("g_nNumAgents"), 50) << c.szName;
-        EXPECT_EQ(run.Int("g_Agents.size"), 50) << c.szName;
+        EXPECT_EQ(run.Int("agentCount"), 50) << c.szName;
         EXPECT_EQ(run.globals.at("rootPosition"), unpressed.globals.at("rootPosition")) << c.szName;
         EXPECT_EQ(run.globals.at("crtRandState"), unpressed.globals.at("crtRandState"))
             << c.szName << ": no random number drawn for a flock";

@@ -73,7 +73,7 @@ TEST_P(StartupError, ReportsTheReasonBeforeAnyFrame)
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     // No frame was drawn and no device reset placed the camera.
     EXPECT_EQ(run.Int("g_nDrawCalls"), 0);
-    EXPECT_EQ(run.Int("g_Agents.size"), 0);
+    EXPECT_EQ(run.Int("agentCount"), 0);
     EXPECT_FALSE(run.Has("rootPosition")) << "the flock was not built";
     EXPECT_EQ(run.Vector("eye"), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
 }

@@ -3,6 +3,7 @@
 // OutOfMemory and leave no tree, no agent list and no element out of its pool;
 // a step must not touch the heap at all.
 #include "flock/EntityPools.h"
+#include "flock/FlockStateBuild.h"
 #include "flock/FlockStepper.h"
 #include "flock_fixture.h"
 
@@ -109,12 +110,37 @@ TEST_F(Heap, AStepAllocatesNothing)
     EXPECT_EQ(s_nAllocations, nBefore) << "the walk";
 
     WorkerPool workers(3);
-    FlockStepper stepper(g_pFlockRoot, workers, 16);
-    ASSERT_TRUE(stepper.IsParallel());
-    nBefore = s_nAllocations;
-    for (int i = 0; i < 10; ++i)
-        stepper.Step(1.0f / 60.0f, &noSiblings);
-    EXPECT_EQ(s_nAllocations, nBefore) << "the stepper";
+    std::unique_ptr<FlockState> pState;
+    ASSERT_EQ(BuildFlockState(2000, 10, workers, &pState), FlockBuildResult::Built);
+    for (StepPath path : AvailableStepPaths())
+    {
+        FlockStepper stepper(*pState, workers, path);
+        nBefore = s_nAllocations;
+        for (int i = 0; i < 10; ++i)
+            stepper.Step(CurrentStepParams(1.0f / 60.0f));
+        EXPECT_EQ(s_nAllocations, nBefore) << "the stepper, " << StepPathName(path);
+    }
+}
+
+TEST_F(Heap, EveryFailurePointOfAnArrayBuildReportsOutOfMemory)
+{
+    WorkerPool workers(2);
+    std::unique_ptr<FlockState> pState;
+    int nFailures = 0;
+    for (long k = 0;; ++k)
+    {
+        s_nAllocationsBeforeFailure = k;
+        const FlockBuildResult result = BuildFlockState(3000, 10, workers, &pState);
+        s_nAllocationsBeforeFailure = -1;
+        if (result == FlockBuildResult::Built)
+            break;
+        ASSERT_EQ(result, FlockBuildResult::OutOfMemory) << k;
+        ASSERT_EQ(pState, nullptr) << k;
+        ++nFailures;
+    }
+    EXPECT_GT(nFailures, 0);
+    ASSERT_NE(pState, nullptr);
+    EXPECT_EQ(pState->AgentCount(), 3000u);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "probe_report.h"
 
 #include "app/CameraControl.h"
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "render/CameraSetup.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ void ReportCamera()
     Report("g_bFollowFlock", g_bFollowFlock);
     Report("g_nFlySpeedStep", g_nFlySpeedStep);
     Report("flySpeed", FlySpeed());
-    if (!g_pFlockRoot)
+    if (!g_pFlock)
         return;
     // Where the root group and the agents are in the picture: normalised device
     // coordinates, x and y from -1 to 1 across the view, z from 0 to 1 in depth.
@@ -32,11 +32,11 @@ void ReportCamera()
         D3DXVec3TransformCoord(&vDevice, &vWorld, &mViewProj);
         return vDevice;
     };
-    Report("rootInView", InView(g_pFlockRoot->m_vPosition));
+    Report("rootInView", InView(g_pFlock->Position(g_pFlock->Root())));
     int nAgentsInView = 0;
-    for (const FlockAgent* pAgent : g_Agents)
+    for (uint32_t nAgent = 0; nAgent < g_pFlock->AgentCount(); ++nAgent)
     {
-        const D3DXVECTOR3 v = InView(pAgent->m_vPosition);
+        const D3DXVECTOR3 v = InView(g_pFlock->Position(nAgent));
         nAgentsInView += std::abs(v.x) <= 1.0f && std::abs(v.y) <= 1.0f && v.z >= 0.0f && v.z <= 1.0f;
     }
     Report("agentsInView", nAgentsInView);

@@ -11,8 +11,8 @@
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "app/Startup.h"
-#include "flock/FlockAgent.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "foundation/WorkerPool.h"
 #include "platform/win32/crt_random.h"
@@ -72,7 +72,7 @@ void ReportGlobals()
     Report("g_nGroupSize", g_nGroupSize);
     if (g_pWorkerPool)
         Report("workers", g_pWorkerPool->WorkerCount());
-    Report("g_Agents.size", static_cast<int>(g_Agents.size()));
+    Report("agentCount", g_pFlock ? static_cast<int>(g_pFlock->AgentCount()) : 0);
     Report("g_bUseInstancing", g_bUseInstancing);
     Report("eye", *g_Camera.GetEyePt());
     Report("g_bAngledCamera", g_bAngledCamera);
@@ -92,10 +92,11 @@ void ReportGlobals()
     Report("g_fSeparationDistanceSq", g_fSeparationDistanceSq);
     Report("timePaused", DXUTIsTimePaused());
     Report("crtRandState", crt_rand_state());
-    if (g_pFlockRoot)
-        Report("rootPosition", g_pFlockRoot->m_vPosition);
-    if (!g_Agents.empty())
-        Report("firstAgentSpeed", g_Agents.front()->m_fSpeed);
+    if (g_pFlock)
+    {
+        Report("rootPosition", g_pFlock->Position(g_pFlock->Root()));
+        Report("firstAgentSpeed", g_pFlock->Field(kSpeed)[0]);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "platform/win32/crt_random.h"
 
 namespace {
-constexpr uint32_t kMultiplier = 214013u;
-constexpr uint32_t kIncrement = 2531011u;
-
 thread_local uint32_t s_nRandState = 1;
 }  // namespace
 
 int crt_rand()
 {
-    s_nRandState = s_nRandState * kMultiplier + kIncrement;
+    s_nRandState = s_nRandState * kCrtRandMultiplier + kCrtRandIncrement;
     return static_cast<int>((s_nRandState >> 16) & 0x7FFF);
 }
 
@@ -27,7 +24,7 @@ CrtRandJump CrtRandJump::Ahead(uint64_t k)
 {
     CrtRandJump result;
     // The map of 2^i steps; composing x -> a2 (a1 x + c1) + c2.
-    CrtRandJump power{kMultiplier, kIncrement};
+    CrtRandJump power{kCrtRandMultiplier, kCrtRandIncrement};
     for (; k != 0; k >>= 1)
     {
         if (k & 1)

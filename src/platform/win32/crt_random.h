@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The generator's step: state -> kCrtRandMultiplier * state + kCrtRandIncrement
+// (mod 2^32); a draw is bits 16 to 30 of the new state.
+constexpr uint32_t kCrtRandMultiplier = 214013u;
+constexpr uint32_t kCrtRandIncrement = 2531011u;
+
 // Next value of the calling thread's sequence, 0 to 32767. As in the C
 // runtime, every thread keeps its own state, which starts at 1 before any seeding.
 int crt_rand();
