@@ -10,13 +10,14 @@
 
 namespace {
 
-// The agents of one group read and written where they lie in the arrays.
-class AgentArrays
+// Bodies read and written one at a time where they lie in the arrays, body i
+// at nFirstBody + i: the agents of one group, or (from 0) any body.
+class BodyArrays
 {
 public:
     using L = ScalarLanes;
 
-    AgentArrays(FlockState& state, uint32_t nFirstAgent) : m_State(state), m_nFirst(nFirstAgent) {}
+    BodyArrays(FlockState& state, uint32_t nFirstBody) : m_State(state), m_nFirst(nFirstBody) {}
 
     Vec3<float> Get(FlockVector v, uint32_t i) const
     {
@@ -100,6 +101,30 @@ private:
     alignas(64) float m_Agents[kMaxAgents][kFlockFieldCount][kWidth];
 };
 
+// What the step reads of body i of bodies: the velocity and the steering force
+// are written before they are read.
+template <typename Bodies>
+Body<typename Bodies::L> LoadBody(const Bodies& bodies, uint32_t i)
+{
+    Body<typename Bodies::L> body;
+    body.vPosition = bodies.Get(FlockVector::Position, i);
+    body.vHeading = bodies.Get(FlockVector::Heading, i);
+    body.vWanderTarget = bodies.Get(FlockVector::WanderTarget, i);
+    body.fSpeed = bodies.Speed(i);
+    return body;
+}
+
+template <typename Bodies>
+void StoreBody(Bodies& bodies, uint32_t i, const Body<typename Bodies::L>& body)
+{
+    bodies.Set(FlockVector::Position, i, body.vPosition);
+    bodies.Set(FlockVector::Velocity, i, body.vVelocity);
+    bodies.Set(FlockVector::Heading, i, body.vHeading);
+    bodies.Set(FlockVector::SteeringForce, i, body.vSteeringForce);
+    bodies.Set(FlockVector::WanderTarget, i, body.vWanderTarget);
+    bodies.SetSpeed(i, body.fSpeed);
+}
+
 // Steps nCount agents in each lane of agents, whose group stands at vGroup
 // (its position before it integrates) and whose first agent draws from draws.
 template <typename Agents>
@@ -113,11 +138,7 @@ void StepAgentLists(Agents& agents, uint32_t nCount, const Vec3<typename Agents:
     const F fViewDistanceSq(params.fViewDistanceSq);
     for (uint32_t i = 0; i < nCount; ++i)
     {
-        Body<L> body;
-        body.vPosition = agents.Get(FlockVector::Position, i);
-        body.vHeading = agents.Get(FlockVector::Heading, i);
-        body.vWanderTarget = agents.Get(FlockVector::WanderTarget, i);
-        body.fSpeed = agents.Speed(i);
+        Body<L> body = LoadBody(agents, i);
 
         NeighbourSums<L> sums;
         for (uint32_t j = 0; j < nCount; ++j)
@@ -132,13 +153,7 @@ void StepAgentLists(Agents& agents, uint32_t nCount, const Vec3<typename Agents:
         Wander(body, draws, F(params.fWanderWeight), params);
         Seek(body, vGroup, F(params.fGoalWeight));
         Integrate(body, params);
-
-        agents.Set(FlockVector::Position, i, body.vPosition);
-        agents.Set(FlockVector::Velocity, i, body.vVelocity);
-        agents.Set(FlockVector::Heading, i, body.vHeading);
-        agents.Set(FlockVector::SteeringForce, i, body.vSteeringForce);
-        agents.Set(FlockVector::WanderTarget, i, body.vWanderTarget);
-        agents.SetSpeed(i, body.fSpeed);
+        StoreBody(agents, i, body);
     }
 }
 

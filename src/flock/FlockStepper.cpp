@@ -1,7 +1,7 @@
 #include "flock/FlockStepper.h"
 
+#include "flock/AgentListKernel.h"
 #include "flock/LeafGroupStep.h"
-#include "flock/SteeringTerms.h"
 
 #include <algorithm>
 
@@ -13,6 +13,9 @@ constexpr size_t kAgentsPerPiece = 2048;
 
 // Lists of groups per piece: a list of groups is a few microseconds of work.
 constexpr size_t kListsPerPiece = 32;
+
+// The most leaf groups any path steps at once.
+constexpr uint32_t kMaxLanes = 8;
 
 struct PathEntry
 {
@@ -31,6 +34,15 @@ constexpr PathEntry kPaths[] = {
 #endif
 };
 
+constexpr bool LanesFit()
+{
+    for (const PathEntry& entry : kPaths)
+        if (entry.nLanes > kMaxLanes)
+            return false;
+    return true;
+}
+static_assert(LanesFit(), "a batch of leaf groups holds at most kMaxLanes lanes");
+
 const PathEntry& EntryOf(StepPath path)
 {
     for (const PathEntry& entry : kPaths)
@@ -48,41 +60,6 @@ bool ProcessorRuns(StepPath path)
     return true;
 }
 
-Body<ScalarLanes> LoadBody(const FlockState& state, uint32_t nBody)
-{
-    auto get = [&](FlockVector v) {
-        const Vector3 value = state.Get(v, nBody);
-        return Vec3<float>{value.x, value.y, value.z};
-    };
-    Body<ScalarLanes> body;
-    body.vPosition = get(FlockVector::Position);
-    body.vVelocity = get(FlockVector::Velocity);
-    body.vHeading = get(FlockVector::Heading);
-    body.vSteeringForce = get(FlockVector::SteeringForce);
-    body.vWanderTarget = get(FlockVector::WanderTarget);
-    body.fSpeed = state.Field(kSpeed)[nBody];
-    return body;
-}
-
-void StoreBody(FlockState& state, uint32_t nBody, const Body<ScalarLanes>& body)
-{
-    auto set = [&](FlockVector v, const Vec3<float>& value) {
-        state.Set(v, nBody, Vector3(value.x, value.y, value.z));
-    };
-    set(FlockVector::Position, body.vPosition);
-    set(FlockVector::Velocity, body.vVelocity);
-    set(FlockVector::Heading, body.vHeading);
-    set(FlockVector::SteeringForce, body.vSteeringForce);
-    set(FlockVector::WanderTarget, body.vWanderTarget);
-    state.Field(kSpeed)[nBody] = body.fSpeed;
-}
-
-Vec3<float> PositionOf(const FlockState& state, uint32_t nBody)
-{
-    const Vector3 v = state.Position(nBody);
-    return Vec3<float>{v.x, v.y, v.z};
-}
-
 // One group's whole step, once its children have taken theirs: its steering
 // among the siblings [nFirstSibling, nFirstSibling + nSiblings) (none for the
 // root), the pull to its parent or, for the root, to the goal, the pull to its
@@ -91,24 +68,24 @@ void StepGroup(FlockState& state, uint32_t nGroup, uint32_t nFirstSibling, uint3
                const StepParams& params)
 {
     const FlockGroupLinks& links = state.Group(nGroup);
-    Body<ScalarLanes> body = LoadBody(state, nGroup);
+    BodyArrays bodies(state, 0);
+    Body<ScalarLanes> body = LoadBody(bodies, nGroup);
 
     NeighbourSums<ScalarLanes> sums;
     for (uint32_t nSibling = nFirstSibling; nSibling < nFirstSibling + nSiblings; ++nSibling)
     {
         if (nSibling == nGroup)
             continue;
-        const Vector3 vHeading = state.Heading(nSibling);
-        AddSibling<ScalarLanes>(sums, body.vPosition, PositionOf(state, nSibling),
-                                Vec3<float>{vHeading.x, vHeading.y, vHeading.z}, 10.0f,
-                                params.fGroupSeparationDistanceSq, params.fViewDistanceSq);
+        AddSibling<ScalarLanes>(sums, body.vPosition, bodies.Get(FlockVector::Position, nSibling),
+                                bodies.Get(FlockVector::Heading, nSibling), 10.0f, params.fGroupSeparationDistanceSq,
+                                params.fViewDistanceSq);
     }
     body.vSteeringForce = FlockForce(sums, body, params);
 
     uint32_t nDraws = links.toOwnDraws.Apply(nStartState);
     if (links.nParent != FlockState::kNoParent)
     {
-        Seek(body, PositionOf(state, links.nParent), params.fGoalWeight);
+        Seek(body, bodies.Get(FlockVector::Position, links.nParent), params.fGoalWeight);
         Wander(body, nDraws, params.fGroupWanderWeight, params);
     }
     else
@@ -126,13 +103,13 @@ void StepGroup(FlockState& state, uint32_t nGroup, uint32_t nFirstSibling, uint3
     {
         Vec3<float> vChildSum = Zero<float>();
         for (uint32_t nChild = links.nFirstChild; nChild < links.nFirstChild + links.nChildCount; ++nChild)
-            vChildSum = vChildSum + PositionOf(state, nChild);
+            vChildSum = vChildSum + bodies.Get(FlockVector::Position, nChild);
         const Vec3<float> vCentre = vChildSum * (1.0f / static_cast<float>(links.nChildCount));
         Seek(body, vCentre, params.fGoalWeight);
     }
 
     Integrate(body, params);
-    StoreBody(state, nGroup, body);
+    StoreBody(bodies, nGroup, body);
 }
 
 }  // namespace
@@ -212,8 +189,8 @@ void FlockStepper::StepLeafBatches(size_t nBegin, size_t nEnd, uint32_t nStartSt
         const uint32_t nFirst = static_cast<uint32_t>(nBatch) * m_nLanes;
         const uint32_t nCount = m_State.Group(leafBody(nFirst)).nChildCount;
         bool bLanes = entry.fnStepInLanes && nFirst + m_nLanes <= nLeaves && nCount <= kMaxLaneGroupSize;
-        uint32_t leaves[8];
-        alignas(32) uint32_t drawStates[8];
+        uint32_t leaves[kMaxLanes];
+        alignas(32) uint32_t drawStates[kMaxLanes];
         for (uint32_t nLane = 0; bLanes && nLane < m_nLanes; ++nLane)
         {
             leaves[nLane] = leafBody(nFirst + nLane);

@@ -4,7 +4,7 @@
 void StepLeafGroupScalar(FlockState& state, uint32_t nLeaf, uint32_t nDrawState, const StepParams& params)
 {
     const FlockGroupLinks& leaf = state.Group(nLeaf);
-    AgentArrays agents(state, leaf.nFirstChild);
+    BodyArrays agents(state, leaf.nFirstChild);
     const Vector3 vGroup = state.Position(nLeaf);
     StepAgentLists(agents, leaf.nChildCount, Vec3<float>{vGroup.x, vGroup.y, vGroup.z}, nDrawState, params);
 }
