@@ -81,6 +81,10 @@ inline M8 Or(M8 a, M8 b)
 {
     return M8{_mm256_or_ps(a.v, b.v)};
 }
+inline bool Any(M8 mask)
+{
+    return _mm256_movemask_ps(mask.v) != 0;
+}
 inline F8 Select(M8 mask, F8 ifSet, F8 otherwise)
 {
     return F8(_mm256_blendv_ps(otherwise.v, ifSet.v, mask.v));

@@ -79,6 +79,10 @@ inline M4 Or(M4 a, M4 b)
 {
     return M4{_mm_or_ps(a.v, b.v)};
 }
+inline bool Any(M4 mask)
+{
+    return _mm_movemask_ps(mask.v) != 0;
+}
 inline F4 Select(M4 mask, F4 ifSet, F4 otherwise)
 {
     return F4(_mm_or_ps(_mm_and_ps(mask.v, ifSet.v), _mm_andnot_ps(mask.v, otherwise.v)));

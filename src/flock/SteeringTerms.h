@@ -6,9 +6,9 @@
 //
 // A lane type provides F (the floats), M (a mask of lanes), U (32-bit
 // unsigned integers), F from a float, the operators + - * / and unary - on F,
-// the comparisons > < <= == giving M, and the functions Sqrt, Select, And, Or
-// and NextDraw (one value of the generator in each lane, from each lane's
-// state).
+// the comparisons > < <= == giving M, and the functions Sqrt, Select, And, Or,
+// Any (whether any lane of a mask is set) and NextDraw (one value of the
+// generator in each lane, from each lane's state).
 //
 // Everything here is in an unnamed namespace: each instruction set's file
 // compiles its own copy, so no copy built for one instruction set can be
@@ -48,6 +48,10 @@ inline bool And(bool a, bool b)
 inline bool Or(bool a, bool b)
 {
     return a || b;
+}
+inline bool Any(bool b)
+{
+    return b;
 }
 inline float NextDraw(uint32_t& nState)
 {
@@ -141,11 +145,16 @@ void AddSibling(NeighbourSums<L>& sums, const Vec3<typename L::F>& vPosition,
     const Vec3<F> vAway = vPosition - vSiblingPosition;
     const F fDistanceSq = LengthSq(vAway);
     const auto bSeen = And(fDistanceSq > F(FLT_EPSILON), fDistanceSq <= fViewDistanceSq);
+    // What no lane takes need not be computed: sibling groups are mostly out of sight.
+    if (!Any(bSeen))
+        return;
     sums.vPositionSum = Select(bSeen, sums.vPositionSum + vSiblingPosition, sums.vPositionSum);
     sums.vHeadingSum = Select(bSeen, sums.vHeadingSum + vSiblingHeading, sums.vHeadingSum);
     sums.fCount = Select(bSeen, sums.fCount + F(1.0f), sums.fCount);
 
     const auto bRepels = And(bSeen, fDistanceSq <= fSeparationDistanceSq);
+    if (!Any(bRepels))
+        return;
     const F fDistance = Sqrt(LengthSq(vAway));
     const Vec3<F> vDirection{vAway.x / fDistance, vAway.y / fDistance, vAway.z / fDistance};
     const Vec3<F> vPush = vDirection * fSeparationScale * (F(1.0f) / fDistance);
@@ -158,6 +167,9 @@ template <typename L>
 Vec3<typename L::F> FlockForce(const NeighbourSums<L>& sums, const Body<L>& body, const StepParams& params)
 {
     using F = typename L::F;
+    const auto bSeenAny = sums.fCount > F(0.0f);
+    if (!Any(bSeenAny))
+        return Zero<F>();
     const F fInverseCount = F(1.0f) / sums.fCount;
     Vec3<F> vForce = Zero<F>() + sums.vSeparation * F(params.fSeparationWeight);
 
@@ -167,7 +179,7 @@ Vec3<typename L::F> FlockForce(const NeighbourSums<L>& sums, const Body<L>& body
 
     const Vec3<F> vMeanHeading = sums.vHeadingSum * fInverseCount;
     vForce = vForce + (vMeanHeading - body.vHeading) * F(params.fAlignmentWeight);
-    return Select(sums.fCount > F(0.0f), vForce, Zero<F>());
+    return Select(bSeenAny, vForce, Zero<F>());
 }
 
 // The wander target's jitter takes this many draws, z first: a step draws this
