@@ -78,7 +78,9 @@ std::string ChildRun::Describe() const
         text << "killed by signal " << nSignal << " (" << strsignal(nSignal) << ")";
     else
         text << "exit status " << nExitStatus;
-    text << " after " << dSeconds << " s, peak resident " << nMaxResidentKiB << " KiB\nstderr:\n" << err;
+    text << " after " << dSeconds << " s (" << dCpuSeconds << " s of CPU), peak resident " << nMaxResidentKiB
+         << " KiB\nstderr:\n"
+         << err;
     return text.str();
 }
 
@@ -128,6 +130,13 @@ void ChildProcess::Start(const std::function<void()>& inChild)
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(126);
         }
+        if (m_Limits.nCpuSeconds > 0)
+        {
+            const rlim_t nSeconds = static_cast<rlim_t>(m_Limits.nCpuSeconds);
+            const rlimit limit = {nSeconds, nSeconds + 1};
+            if (setrlimit(RLIMIT_CPU, &limit) != 0)
+                _exit(126);
+        }
         inChild();
         _exit(127);
     }
@@ -174,6 +183,8 @@ ChildRun ChildProcess::Wait()
     m_Pid = 0;
     run.dSeconds = NowSeconds() - m_dStartSeconds;
     run.nMaxResidentKiB = usage.ru_maxrss;
+    run.dCpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     if (WIFEXITED(nStatus))
         run.nExitStatus = WEXITSTATUS(nStatus);
     else if (WIFSIGNALED(nStatus))

@@ -1,6 +1,6 @@
 // Runs a program, or a call of this process, in a child process under limits
 // and gathers how it ended: exit status or killing signal, what it wrote to
-// stdout and stderr, its peak resident memory and the wall time. A call that a
+// stdout and stderr, its peak resident memory, the wall time and the CPU time. A call that a
 // fault could make block forever (a read of a FIFO, a device) fails its test
 // this way instead of stopping the whole suite.
 #pragma once
@@ -14,6 +14,7 @@ struct RunLimits
 {
     long nAddressSpaceMiB = 0;  // RLIMIT_AS of the child (ulimit -v); 0 leaves it alone
     int nTimeoutSeconds = 120;  // the child is killed after this and the run counts as hung
+    int nCpuSeconds = 0;        // RLIMIT_CPU of the child: SIGXCPU after this much CPU time; 0 leaves it alone
 };
 
 struct ChildRun
@@ -23,6 +24,7 @@ struct ChildRun
     bool bTimedOut = false;
     long nMaxResidentKiB = 0;
     double dSeconds = 0.0;
+    double dCpuSeconds = 0.0;  // user and system time of the child: unlike dSeconds, not stretched by a busy machine
     std::string out;
     std::string err;
 
