@@ -3,7 +3,7 @@
 // straight through the device over an offscreen context, finished before the
 // clock stops. The instances are a built flock seen from the program's start-up
 // camera, so the same triangles reach the rasteriser as in the program's frame.
-#include "app/FrameUpdate.h"
+#include "app/AgentRenderer.h"
 #include "flock/FlockStateBuild.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"

@@ -4,6 +4,7 @@
 // the fill writes, as the floor for the fill.
 #include "bench_flock.h"
 
+#include "app/AgentRenderer.h"
 #include "app/FrameUpdate.h"
 #include "app/Startup.h"
 #include "flock/FlockState.h"
@@ -21,19 +22,16 @@ const std::vector<int64_t> kAgentCounts = {10000, 100000, 1000000, 10000000};
 constexpr size_t kBytesPerAgent = sizeof(D3DXMATRIX) + sizeof(D3DXCOLOR);
 
 // Per-instance arrays for every agent of the bench flock, made here rather than
-// by the first frame move, which would also want a device for its buffer.
+// by the first frame move, which would also want a device for its buffers.
 class InstanceArrays
 {
 public:
     explicit InstanceArrays(size_t nAgents)
     {
-        g_InstanceMatrices = new D3DXMATRIX[nAgents];
-        g_InstanceColors = new D3DXCOLOR[nAgents];
-        g_InstanceLooks = new AgentLook[nAgents];
-        g_nInstanceCapacity = static_cast<int>(nAgents);
+        FitAgentInstances(static_cast<int>(nAgents));
         g_bRebuildInstanceData = false;
     }
-    ~InstanceArrays() { FreeInstanceArrays(); }
+    ~InstanceArrays() { FreeAgentInstances(); }
 };
 
 void FrameMove(benchmark::State& state)

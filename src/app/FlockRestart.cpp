@@ -1,6 +1,6 @@
 #include "app/FlockRestart.h"
 
-#include "app/FrameUpdate.h"
+#include "app/AgentRenderer.h"
 #include "app/RunSettings.h"
 #include "app/Startup.h"
 #include "config/SettingsFile.h"

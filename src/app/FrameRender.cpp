@@ -1,5 +1,6 @@
 #include "app/FrameRender.h"
 
+#include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
 #include "app/DeviceCallbacks.h"
 #include "app/FrameUpdate.h"
@@ -10,7 +11,6 @@
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
-#include "render/AgentDraw.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 #include "render/RenderText.h"
@@ -25,19 +25,6 @@ namespace {
 
 constexpr D3DCOLOR kBackgroundColor = 0x8C004040;
 
-// Agents are drawn only when the per-instance storage covers every agent.
-AgentInstances CurrentAgentInstances()
-{
-    AgentInstances instances;
-    if (!g_InstanceMatrices || !g_InstanceColors || g_nInstanceCapacity < g_nNumAgents)
-        return instances;
-    instances.pMatrices = g_InstanceMatrices;
-    instances.pColors = g_InstanceColors;
-    instances.pLooks = FarAgentsAsPoints() ? g_InstanceLooks : nullptr;
-    instances.nCount = g_nNumAgents;
-    return instances;
-}
-
 void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
 {
     const D3DXVECTOR3 vGoal = g_vGoal;
@@ -50,8 +37,7 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
     ++g_nDrawCalls;
     if (g_bDrawAgents)
     {
-        const AgentDrawPath path = g_bUseInstancing ? AgentDrawPath::Instanced : AgentDrawPath::OneByOne;
-        const AgentDrawCount count = DrawAgents(pDevice, CurrentAgentResources(), CurrentAgentInstances(), path);
+        const AgentDrawCount count = DrawAgentsOfFrame(pDevice);
         g_nDrawCalls += count.nDrawCalls;
         g_nFarAgents = count.nFarAgents;
         g_nUnseenAgents = count.nUnseenAgents;
@@ -92,8 +78,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
     pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
 
     const SceneView view = MakeSceneView(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix());
-    if (g_pEffect)
-        SetSceneConstants(g_pEffect, view);
+    SetAgentSceneConstants(view);
 
     if (SUCCEEDED(pd3dDevice->BeginScene()))
     {

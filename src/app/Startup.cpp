@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/BuildProgress.h"
-#include "app/FrameUpdate.h"
+#include "app/AgentRenderer.h"
 #include "app/Panel.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
@@ -103,7 +103,7 @@ void OnExit()
     g_pDebugDraw = nullptr;
     delete g_pSettingsFile;
     g_pSettingsFile = nullptr;
-    FreeInstanceArrays();
+    FreeAgentInstances();
     delete g_SkyBox;
     g_SkyBox = nullptr;
 }

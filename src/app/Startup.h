@@ -38,6 +38,6 @@ void StopFlock();
 // with -1, so no window follows.
 void InitApp();
 
-// Stops the workers, deletes the flock, the palette and drawer, the settings and the per-instance
-// arrays and the sky box.
+// Stops the workers, deletes the flock, the palette and drawer, the settings,
+// the per-instance arrays and the sky box.
 void OnExit();

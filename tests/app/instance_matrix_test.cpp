@@ -1,7 +1,7 @@
 // The world matrix the frame move makes for each agent: its x axis along the
 // heading, y along the up vector kept at right angles to it, z along the side,
 // placed at the agent's position.
-#include "app/FrameUpdate.h"
+#include "app/AgentRenderer.h"
 #include "case_name.h"
 #include "foundation/Vector3.h"
 

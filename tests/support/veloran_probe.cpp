@@ -6,6 +6,7 @@
 // are all still alive while the report is written. Two runs that differ only in
 // their number of frames differ in the memory figures by what the extra frames
 // kept.
+#include "app/AgentRenderer.h"
 #include "app/DeviceCallbacks.h"
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"

@@ -1,0 +1,72 @@
+// The agents' drawing and everything it holds: the mesh with its textures and
+// vertex declarations, the effect, the instance and point buffers, and the
+// per-instance arrays the frame move fills. This file alone makes, resets,
+// loses and destroys them; the device callbacks and the frame only call the
+// functions below.
+#pragma once
+
+#include "render/AgentDraw.h"
+#include "render/AgentResources.h"
+#include "render/SceneView.h"
+
+#include <cstddef>
+
+class FlockState;
+struct Vector3;
+
+// The agent mesh's triangles, for the statistics.
+extern DWORD g_dwNumMeshFaces;
+
+// Once a device without vertex shader 3.0 has been considered, agents are
+// drawn one by one for the rest of the run.
+extern bool g_bUseInstancing;
+// Set when the flock has been built again: the next frame move fits the
+// buffers and arrays to the new flock.
+extern bool g_bRebuildInstanceData;
+
+// The vertex declarations, which live from the device's creation to its
+// destruction.
+HRESULT CreateAgentRenderer(IDirect3DDevice9* pDevice);
+// The mesh, its textures and the effect from the media files, then the buffers
+// and arrays for the flock there is.
+HRESULT ResetAgentRenderer(IDirect3DDevice9* pDevice);
+void LoseAgentRenderer();
+void DestroyAgentRenderer();
+// Frees the per-instance arrays, at exit.
+void FreeAgentInstances();
+
+// The instance buffer, the point buffer (while far agents are points) and the
+// per-instance arrays sized for the flock there is, unless those there already
+// fit it. On failure no agent is drawn, rather than one written past an end.
+HRESULT FitAgentRendererToFlock(IDirect3DDevice9* pDevice);
+// The per-instance arrays alone, for a move of the flock without a device.
+void FitAgentInstances(int nAgents);
+
+// The world matrix of a body: its x axis along the heading, y along the
+// up vector that stays at right angles to it, placed at its position.
+D3DXMATRIX InstanceMatrix(const Vector3& vHeading, const Vector3& vPosition);
+
+// What one frame's fill reads: the flock, how each agent is drawn for this
+// frame's camera, the palette's colours by index, and the arrays it writes.
+struct AgentFill
+{
+    const FlockState* pFlock = nullptr;
+    AgentLookTest lookTest;
+    D3DXCOLOR colors[8];
+    D3DXMATRIX* pMatrices = nullptr;
+    D3DXCOLOR* pColors = nullptr;
+    AgentLook* pLooks = nullptr;
+    size_t nCapacity = 0;
+};
+
+// The fill of this frame, for the camera's view and projection.
+AgentFill MakeAgentFill(const FlockState& flock);
+// Fills the records of the agents [nBegin, nEnd) as far as the arrays reach;
+// pFill is an AgentFill. Runs on the workers, each on its own range.
+void FillAgentRange(void* pFill, size_t nBegin, size_t nEnd);
+
+// The effect's constants of this frame's view, while the effect exists.
+void SetAgentSceneConstants(const SceneView& view);
+// Draws the agents on the path the device allows; nothing when the arrays do
+// not cover every agent.
+AgentDrawCount DrawAgentsOfFrame(IDirect3DDevice9* pDevice);
