@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/BuildProgress.h"
 #include "app/AgentRenderer.h"
+#include "app/BuildProgress.h"
 #include "app/Panel.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
