@@ -65,10 +65,10 @@ void FlockEntity::Flock(const FlockEntityList* pSiblings, float fSeparationScale
 
 void FlockEntity::Wander(float fWeight)
 {
-    const float fJitterZ = RandomFloat(0.0f, 2.0f) - 1.0f;
-    const float fJitterY = RandomFloat(0.0f, 2.0f) - 1.0f;
-    const float fJitterX = RandomFloat(0.0f, 2.0f) - 1.0f;
-    m_vWanderTarget = m_vWanderTarget + Vector3(fJitterX, fJitterY, fJitterZ);
+    float jitter[kWanderDraws];
+    for (uint64_t i = kWanderDraws; i-- > 0;)
+        jitter[i] = RandomFloat(0.0f, 2.0f) - 1.0f;
+    m_vWanderTarget = m_vWanderTarget + Vector3(jitter[0], jitter[1], jitter[2]);
     m_vWanderTarget.Normalize();
     m_vWanderTarget *= g_fWanderRadius;
 

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+// The wander target's jitter takes this many draws of the generator, z first:
+// a step draws this many values for every body, which the stepper's jumps
+// count on.
+constexpr uint64_t kWanderDraws = 3;
+
 class FlockEntity;
 
 // A group's children in attachment order: the order of update and of the

@@ -6,8 +6,6 @@
 // handed out, 0xBB handed out, 0xCC given back) and every release is validated.
 #pragma once
 
-#include "platform/win32/quit_request.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,8 +24,10 @@ public:
         : m_nElementSize(sizeof(T)), m_nElementsPerBlock(nElementsPerBlock), m_bDeferFirstBlock(bDeferFirstBlock),
           m_bDebugChecks(bDebugChecks), m_pFreeList(nullptr)
     {
-        if (!m_bDeferFirstBlock && !Grow())
-            PostQuitMessage(-1);
+        // A first block that cannot be had now is asked for again by the first
+        // allocation, whose failure its caller reports as running out of memory.
+        if (!m_bDeferFirstBlock)
+            Grow();
     }
 
     ~ObjectPool()

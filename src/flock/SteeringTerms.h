@@ -15,6 +15,7 @@
 // linked into another path.
 #pragma once
 
+#include "flock/FlockEntity.h"
 #include "flock/StepParams.h"
 #include "foundation/RandomFloat.h"
 #include "platform/win32/crt_random.h"
@@ -181,10 +182,6 @@ Vec3<typename L::F> FlockForce(const NeighbourSums<L>& sums, const Body<L>& body
     vForce = vForce + (vMeanHeading - body.vHeading) * F(params.fAlignmentWeight);
     return Select(bSeenAny, vForce, Zero<F>());
 }
-
-// The wander target's jitter takes this many draws, z first: a step draws this
-// many values for every body.
-constexpr uint64_t kWanderDraws = 3;
 
 // Jitters the wander target along the world axes, keeps it on its sphere and
 // adds the pull toward it, a sphere g_fWanderDistance ahead.
