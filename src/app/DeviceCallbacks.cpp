@@ -85,8 +85,7 @@ void CALLBACK OnLostDevice(void*)
         g_pFont->OnLostDevice();
     SafeRelease(g_pTextSprite);
     LoseAgentRenderer();
-    if (g_pDebugDraw)
-        g_pDebugDraw->ReleaseDeviceObjects();
+    ReleaseDebugOverlay();
     if (g_SkyBox)
         g_SkyBox->OnLostDevice();
 }

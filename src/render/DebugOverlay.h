@@ -3,16 +3,12 @@
 // circle and its separation and view spheres as their options ask.
 #pragma once
 
+#include "foundation/DebugDraw.h"
 #include "platform/d3dx9/d3dx9.h"
 
 #include <vector>
 
-class DebugDraw;
 class FlockState;
-
-// The drawer every debug picture goes through; the program creates it at
-// start-up and deletes it at exit.
-extern DebugDraw* g_pDebugDraw;
 
 // The panel's debug options; circles and wandering show only with debugging.
 extern bool g_bDrawDebugging;
@@ -27,3 +23,6 @@ struct DebugScene
 
 void DrawDebugOverlay(IDirect3DDevice9* pDevice, const D3DXMATRIX* pViewProj, const D3DXVECTOR3& vLight,
                       const DebugScene& scene);
+
+// Releases the debug lines' device object; called on every device loss.
+void ReleaseDebugOverlay();
