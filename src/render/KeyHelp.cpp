@@ -3,17 +3,8 @@
 #include "platform/dxut/dxut_text_helper.h"
 
 namespace {
-
 constexpr int kLineHeight = 15;
-// The actions line up in a column right of the longest key name.
-constexpr int kKeyX = 2;
-constexpr int kActionX = 150;
-
-struct KeyAction
-{
-    const WCHAR* szKey;
-    const WCHAR* szAction;
-};
+}
 
 const KeyAction kKeyActions[kKeyHelpLines - 1] = {
     {L"Arrow keys", L"fly forward, back and to the sides"},
@@ -37,20 +28,18 @@ const KeyAction kKeyActions[kKeyHelpLines - 1] = {
     {L"Left button", L"the panel's boxes, sliders and buttons"},
 };
 
-}  // namespace
-
 void DrawKeyHelp(CDXUTTextHelper& txtHelper, int nBackBufferHeight)
 {
     int y = nBackBufferHeight - kLineHeight * (kKeyHelpLines + 1);
     txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 0.75f, 0.0f, 1.0f));
-    txtHelper.SetInsertionPos(kKeyX, y);
-    txtHelper.DrawTextLine(L"Keys and mouse:");
+    txtHelper.SetInsertionPos(kKeyHelpKeyX, y);
+    txtHelper.DrawTextLine(kKeyHelpHeading);
     for (const KeyAction& keyAction : kKeyActions)
     {
         y += kLineHeight;
-        txtHelper.SetInsertionPos(kKeyX, y);
+        txtHelper.SetInsertionPos(kKeyHelpKeyX, y);
         txtHelper.DrawTextLine(keyAction.szKey);
-        txtHelper.SetInsertionPos(kActionX, y);
+        txtHelper.SetInsertionPos(kKeyHelpActionX, y);
         txtHelper.DrawTextLine(keyAction.szAction);
     }
 }

@@ -5,6 +5,7 @@
 // wrong word or number, a missing line or a line too many fails.
 #include "app_runner.h"
 #include "case_name.h"
+#include "render/KeyHelp.h"
 #include "screen_text_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,31 +44,6 @@ const std::wstring kHelp[] = {L"Hide help: F1.  PAUSE pauses.", L"Arrow Keys Mov
 const std::wstring kCameraFree = L"Camera: free (F follows the flock), fly speed ";
 const std::wstring kCameraFollowing = L"Camera: follows the flock (F), fly speed ";
 const std::wstring kPaused = L"Paused (PAUSE runs on, period steps one frame)";
-// The second help page, on H: a key at x = 2 and what it does at x = 150 on
-// each line under the heading.
-const std::wstring kKeyHelpHeading = L"Keys and mouse:";
-const std::pair<std::wstring, std::wstring> kKeyHelp[] = {
-    {L"Arrow keys", L"fly forward, back and to the sides"},
-    {L"Page Up, Page Down", L"fly up and down"},
-    {L"Shift, held", L"fly at a tenth of the speed"},
-    {L"Mouse wheel", L"over the view: fly faster or slower"},
-    {L"Right button, drag", L"turn the view (oblique camera)"},
-    {L"Home", L"the camera back to its start"},
-    {L"C", L"oblique camera or the view from above"},
-    {L"F", L"follow the flock, or stop following"},
-    {L"PAUSE", L"pause time, or go on"},
-    {L". (period)", L"one frame on while paused"},
-    {L"F1", L"the first help page, or none"},
-    {L"H", L"this page, or back to the first"},
-    {L"F4", L"statistics and help, or none"},
-    {L"U", L"hide the panel, or show it"},
-    {L"F12", L"screenshot into the working folder"},
-    {L"F3", L"the software device, or back"},
-    {L"Alt+Enter", L"full screen, or a window"},
-    {L"ESC", L"quit"},
-    {L"Left button", L"the panel's boxes, sliders and buttons"},
-};
-constexpr int kKeyHelpActionX = 150;
 const std::wstring kDefaultWeightsNote = L"Weights back to their defaults";
 
 // A place where the program draws a line, and what the frame must show there:
@@ -127,13 +103,13 @@ std::vector<ScreenLine> LinesShown(const TextCase& textCase)
         {250, nHelpTop + 45, kOrange, when(bHelpShown, kHelp[3])},
         {250, nHelpTop + 60, kOrange, when(bHelpShown, L"H: every key and mouse action")},
     };
-    int y = kScreenHeight - 15 * static_cast<int>(std::size(kKeyHelp) + 2);
+    int y = kScreenHeight - 15 * static_cast<int>(std::size(kKeyActions) + 2);
     lines.push_back({2, y, kOrange, when(bKeysShown, kKeyHelpHeading)});
-    for (const auto& [key, action] : kKeyHelp)
+    for (const auto& [szKey, szAction] : kKeyActions)
     {
         y += 15;
-        lines.push_back({2, y, kOrange, when(bKeysShown, key), kKeyHelpActionX - 2});
-        lines.push_back({kKeyHelpActionX, y, kOrange, when(bKeysShown, action)});
+        lines.push_back({2, y, kOrange, when(bKeysShown, szKey), kKeyHelpActionX - 2});
+        lines.push_back({kKeyHelpActionX, y, kOrange, when(bKeysShown, szAction)});
     }
     return lines;
 }
