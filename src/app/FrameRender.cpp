@@ -3,6 +3,7 @@
 #include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
 #include "app/DeviceCallbacks.h"
+#include "app/FrameTime.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
 #include "app/PanelNote.h"
@@ -91,7 +92,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
     {
         g_HUD.OnRender(fElapsedTime);
         DrawText(fTime);
-        TakeRequestedScreenshot(DXUTGetRealElapsedTime());
+        TakeRequestedScreenshot(LastFrameTime().fRealSeconds);
         pd3dDevice->EndScene();
     }
 }

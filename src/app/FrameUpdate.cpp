@@ -2,10 +2,10 @@
 
 #include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
+#include "app/FrameTime.h"
 #include "app/Panel.h"
 #include "app/PanelNote.h"
 #include "app/Screenshot.h"
-#include "app/SingleStep.h"
 #include "app/Startup.h"
 #include "flock/FlockState.h"
 #include "flock/FlockStepper.h"
@@ -26,7 +26,8 @@ constexpr size_t kAgentsPerFillPiece = 4096;
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
-    MoveCamera(DXUTGetRealElapsedTime());
+    const FrameTime time = DecideFrameTime(fElapsedTime);
+    MoveCamera(time.fRealSeconds);
 
     if (g_bRebuildInstanceData)
     {
@@ -43,14 +44,12 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     if (!g_pFlockStepper)
         return;
     AgentFill fill = MakeAgentFill(*g_pFlock);
-    float fStepTime = 0.0f;
-    const bool bStep = TakeFlockStep(fElapsedTime, &fStepTime);
     // The step fills every agent's record as soon as the agent has moved, on the
     // worker that moved it and while its data is in that worker's caches; a
     // paused frame fills without a step.
-    if (bStep)
+    if (time.bStepFlock)
     {
-        g_pFlockStepper->Step(CurrentStepParams(fStepTime), AgentRangeVisitor{FillAgentRange, &fill});
+        g_pFlockStepper->Step(CurrentStepParams(time.fFlockSeconds), AgentRangeVisitor{FillAgentRange, &fill});
         return;
     }
     g_pWorkerPool->ForEachRange(g_pFlock->AgentCount(), kAgentsPerFillPiece,
