@@ -11,7 +11,8 @@ namespace {
 
 constexpr float kMessageSeconds = 2.0f;
 constexpr size_t kMaxFileName = 64;
-constexpr size_t kMaxMessage = 128;
+// The failure's line holds the name and the system's reason too.
+constexpr size_t kMaxMessage = 256;
 
 bool g_bScreenshotRequested = false;
 float g_fMessageSecondsLeft = 0.0f;
@@ -52,10 +53,12 @@ void TakeRequestedScreenshot(float fRealElapsedTime)
     g_bScreenshotRequested = false;
     wchar_t szName[kMaxFileName];
     NameAfterTheTime(szName);
-    if (SUCCEEDED(DXUTSnapD3D9Screenshot(szName)))
+    std::wstring reason;
+    if (SUCCEEDED(DXUTSnapD3D9Screenshot(szName, &reason)))
         std::swprintf(g_szMessage, kMaxMessage, L"Screenshot saved: %ls", szName);
     else
-        std::swprintf(g_szMessage, kMaxMessage, L"Screenshot failed: could not write %ls", szName);
+        std::swprintf(g_szMessage, kMaxMessage, L"Screenshot failed: could not write ./%ls: %ls", szName,
+                      reason.c_str());
     g_fMessageSecondsLeft = kMessageSeconds;
 }
 

@@ -1,6 +1,6 @@
 // F12: the window's picture, panel and text included, written to a PNG named
 // after the local time in the working directory, and a line on screen that
-// says where it went (or that it could not be written) for two seconds.
+// says where it went, or that it could not be written and why, for two seconds.
 #pragma once
 
 #include "platform/win32/win32_types.h"

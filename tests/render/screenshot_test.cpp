@@ -1,13 +1,22 @@
 // Two pictures to look at, written beside the other test files: the agent lit
 // with its colour and normal maps through Instancing.fx, and the star cube map
 // seen toward a corner of the sky box, where three faces meet. The checks are
-// coarse; the pictures are for the eye.
+// coarse; the pictures are for the eye. Then pictures that cannot be written:
+// the system's reason comes back and no part of the file is left.
 #include "agent_scene.h"
+#include "case_name.h"
 #include "gl_device_fixture.h"
 #include "platform/dxut/dxut_screenshot.h"
 #include "render/SkyBox.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,7 +59,7 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
     scene.Draw({agent}, AgentDrawPath::OneByOne);
     m_pDevice->EndScene();
     scene.Release();
-    EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png")));
+    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png")), "");
 
     // The agent fills a good part of the picture, with light and shade on it.
     const Picture picture = Read();
@@ -83,9 +92,91 @@ TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
     m_pDevice->BeginScene();
     sky.Render(m_pDevice, &view);
     m_pDevice->EndScene();
-    EXPECT_TRUE(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png")));
+    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png")), "");
     EXPECT_EQ(Read().CountNot(0xFF00FF00u), kPictureSize * kPictureSize) << "the sky covers every pixel";
     sky.OnLostDevice();
 }
+
+// A file size limit on this process, as a full disk would stop a write part
+// way: writes past it fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_pSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {nBytes, m_Saved.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0) << std::strerror(errno);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_pSavedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_Saved = {};
+    void (*m_pSavedHandler)(int) = SIG_DFL;
+};
+
+struct WriteFailureCase
+{
+    const char* szName;
+    UINT nPictureSize;      // 4: a PNG smaller than the file's buffer, which fails only when flushed
+    const char* szPath;     // /dev/full, or a file under the test's temporary folder
+    rlim_t nFileSizeLimit;  // 0 for none
+    const char* szReason;
+};
+
+void PrintTo(const WriteFailureCase& failureCase, std::ostream* pStream)
+{
+    *pStream << failureCase.szName;
+}
+
+bool IsCharacterDevice(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+class ScreenshotThatCannotBeWritten : public GLDeviceTest, public testing::WithParamInterface<WriteFailureCase>
+{
+};
+
+TEST_P(ScreenshotThatCannotBeWritten, GivesTheReasonAndLeavesNoFile)
+{
+    const WriteFailureCase& failureCase = GetParam();
+    ResizeBackBuffer(failureCase.nPictureSize, failureCase.nPictureSize);
+    ClearTo(0xFF336699u);
+    // The device is written to as it is and must never be removed.
+    const bool bDevice = std::string(failureCase.szPath) == "/dev/full";
+    const std::string path = bDevice ? failureCase.szPath : ::testing::TempDir() + failureCase.szPath;
+    if (bDevice && !IsCharacterDevice(path))
+        GTEST_SKIP() << path << " is not the device that is always full";
+    if (!bDevice)
+        std::filesystem::remove(path);
+    std::optional<FileSizeLimit> limit;
+    if (failureCase.nFileSizeLimit > 0)
+        limit.emplace(failureCase.nFileSizeLimit);
+    const std::string error = DXUTWriteScreenshot(m_pDevice, path);
+    limit.reset();
+    EXPECT_EQ(error, failureCase.szReason);
+    if (bDevice)
+        EXPECT_TRUE(IsCharacterDevice(path)) << "the device is gone";
+    else
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a part of the picture is left";
+}
+
+const WriteFailureCase kWriteFailureCases[] = {
+    {"FullDiskInTheWrite", 512, "/dev/full", 0, "No space left on device"},
+    {"FullDiskWhenFlushed", 4, "/dev/full", 0, "No space left on device"},
+    {"PartWrittenThenTooLarge", 512, "veloran_too_large.png", 4096, "File too large"},
+    {"MissingFolder", 512, "missing-folder/veloran.png", 0, "No such file or directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ScreenshotThatCannotBeWritten, testing::ValuesIn(kWriteFailureCases), CaseName());
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "platform/win32/window_text.h"
 #include "platform/win32/wsprintf.h"
 
+#include <string>
+
 constexpr UINT D3DADAPTER_DEFAULT = 0;
 
 // What a device is created with; ModifyDeviceSettings may change it in place.
@@ -87,10 +89,11 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal = D3DADAPTER_DEFAULT, bool bWindowe
                          LPDXUTCALLBACKMODIFYDEVICESETTINGS pCallbackModifyDeviceSettings = nullptr,
                          void* pUserContext = nullptr);
 // Returns when the window closes or a quit request arrives; at once if no
-// device exists.
+// device exists. Then writes the -screenshot picture: E_FAIL when it could not.
 HRESULT DXUTMainLoop(HACCEL hAccel = nullptr);
 // 0 after a normal close; otherwise the code of the quit request that ended
-// the run (framework errors post 1, a bad command line 2).
+// the run (framework errors post 1, a bad command line 2), or 1 after a normal
+// close whose -screenshot picture could not be written.
 int DXUTGetExitCode();
 
 // ---- Control
@@ -101,8 +104,10 @@ HRESULT DXUTToggleFullScreen();
 // rendering skips the frame callbacks and the present.
 void DXUTPause(bool bPauseTime, bool bPauseRendering);
 // Writes the back buffer as the frame has drawn it so far to the file, as PNG.
-// E_FAIL, after a line on stderr naming the file, when it cannot be written.
-HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName);
+// E_FAIL, after a line on stderr naming the file and the reason, when it cannot
+// be written; the reason alone (e.g. "No space left on device") also goes to
+// pReason when given. No part of a file that failed is left.
+HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason = nullptr);
 
 // ---- Queries
 HWND DXUTGetHWND();

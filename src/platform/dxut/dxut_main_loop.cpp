@@ -77,7 +77,8 @@ HRESULT DXUTMainLoop(HACCEL)
         if (!IsQuitRequested())
             RunFrame();
     }
-    if (!state.options.screenshotPath.empty() && state.pDevice && state.bFramePresented)
-        DXUTWriteScreenshot(state.pDevice, state.options.screenshotPath);
+    DXUTWriteFinalScreenshot();
+    if (state.bFinalScreenshotFailed)
+        return E_FAIL;
     return state.pDevice || DXUTGetExitCode() == 0 ? S_OK : E_FAIL;
 }

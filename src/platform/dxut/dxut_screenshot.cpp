@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,12 +34,10 @@ std::string RecordedFramePath(const std::string& folder, int nFrame)
     return folder + szName;
 }
 
-}  // namespace
-
 // The picture as the window shows it: the back buffer's alpha is whatever the
 // last draw wrote there (the sky writes 0) and never reaches the screen, so the
-// file holds colour only.
-bool DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path)
+// file holds colour only. Empty when the back buffer is.
+std::vector<unsigned char> EncodeBackBuffer(IDirect3DDevice9* pDevice)
 {
     std::vector<uint8_t> rgba;
     UINT nWidth = 0;
@@ -49,13 +48,71 @@ bool DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path)
     for (size_t i = 0; i + 3 < rgba.size(); i += 4)
         rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
     const int nStride = static_cast<int>(nWidth) * 3;
-    if (rgb.size() != static_cast<size_t>(nStride) * nHeight || nWidth == 0 ||
-        !stbi_write_png(path.c_str(), static_cast<int>(nWidth), static_cast<int>(nHeight), 3, rgb.data(), nStride))
-    {
-        std::fprintf(stderr, "DXUT: could not write the screenshot %s (%ux%u)\n", path.c_str(), nWidth, nHeight);
-        return false;
-    }
-    return true;
+    std::vector<unsigned char> png;
+    if (rgb.size() != static_cast<size_t>(nStride) * nHeight || nWidth == 0)
+        return png;
+    const auto append = [](void* pContext, void* pData, int nSize) {
+        auto& bytes = *static_cast<std::vector<unsigned char>*>(pContext);
+        const auto* pBytes = static_cast<const unsigned char*>(pData);
+        bytes.insert(bytes.end(), pBytes, pBytes + nSize);
+    };
+    if (!stbi_write_png_to_func(append, &png, static_cast<int>(nWidth), static_cast<int>(nHeight), 3, rgb.data(),
+                                nStride))
+        png.clear();
+    return png;
+}
+
+// A device or a pipe has nothing to synchronise with a disk; fsync says so
+// with these, and the bytes it was given are all the file gets.
+bool IsNothingToSynchronise(int nError)
+{
+    return nError == EINVAL || nError == EROFS;
+}
+
+// Writes the bytes to the file, replacing what it held; the reason of the
+// first call that fails, empty when none does. A regular file begun here and
+// not finished is removed, so that no truncated picture is left; anything
+// else by that name (a device such as /dev/full) stays.
+std::string WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* pFile = std::fopen(path.c_str(), "wb");
+    if (!pFile)
+        return std::strerror(errno);
+    const int fd = fileno(pFile);
+    std::string error;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fflush(pFile) != 0 ||
+        (fsync(fd) != 0 && !IsNothingToSynchronise(errno)))
+        error = std::strerror(errno);
+    struct stat info;
+    const bool bRegularFile = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (std::fclose(pFile) != 0 && error.empty())
+        error = std::strerror(errno);
+    if (!error.empty() && bRegularFile)
+        std::remove(path.c_str());
+    return error;
+}
+
+}  // namespace
+
+std::string DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path)
+{
+    const std::vector<unsigned char> png = EncodeBackBuffer(pDevice);
+    if (png.empty())
+        return "the back buffer could not be read or encoded as PNG";
+    return WriteWholeFile(path, png);
+}
+
+void DXUTWriteFinalScreenshot()
+{
+    DXUTState& state = GetDXUTState();
+    const std::string& path = state.options.screenshotPath;
+    if (path.empty() || !state.pDevice || !state.bFramePresented)
+        return;
+    const std::string error = DXUTWriteScreenshot(state.pDevice, path);
+    if (error.empty())
+        return;
+    std::fprintf(stderr, "DXUT: -screenshot: could not write %s: %s\n", path.c_str(), error.c_str());
+    state.bFinalScreenshotFailed = true;
 }
 
 void DXUTRecordFrame()
@@ -69,19 +126,29 @@ void DXUTRecordFrame()
         state.bRecordingStopped = true;
         return;
     }
-    if (!DXUTWriteScreenshot(state.pDevice, RecordedFramePath(folder, state.nRecordedFrames + 1)))
+    const std::string path = RecordedFramePath(folder, state.nRecordedFrames + 1);
+    const std::string error = DXUTWriteScreenshot(state.pDevice, path);
+    if (!error.empty())
     {
-        std::fprintf(stderr, "DXUT: -record stops after %d frames\n", state.nRecordedFrames);
+        std::fprintf(stderr, "DXUT: -record stops after %d frames: could not write %s: %s\n", state.nRecordedFrames,
+                     path.c_str(), error.c_str());
         state.bRecordingStopped = true;
         return;
     }
     ++state.nRecordedFrames;
 }
 
-HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName)
+HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason)
 {
     IDirect3DDevice9* pDevice = GetDXUTState().pDevice;
-    if (!pDevice || !szFileName)
+    if (!szFileName)
         return E_FAIL;
-    return DXUTWriteScreenshot(pDevice, Utf8FromWide(szFileName)) ? S_OK : E_FAIL;
+    const std::string path = Utf8FromWide(szFileName);
+    const std::string error = pDevice ? DXUTWriteScreenshot(pDevice, path) : "there is no device";
+    if (error.empty())
+        return S_OK;
+    std::fprintf(stderr, "DXUT: could not write the screenshot %s: %s\n", path.c_str(), error.c_str());
+    if (pReason)
+        *pReason = WideFromUtf8(error);
+    return E_FAIL;
 }

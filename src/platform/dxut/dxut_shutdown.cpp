@@ -38,7 +38,10 @@ void DXUTSetExitHook(LPDXUTCALLBACKEXIT pExitHook)
     DXUTRegisterShutdownAtExit();
 }
 
+// A run that ended normally has still failed when the picture it was asked
+// to leave could not be written; any other end keeps its own code.
 int DXUTGetExitCode()
 {
-    return IsQuitRequested() ? GetQuitRequestCode() : 0;
+    const int nQuitCode = IsQuitRequested() ? GetQuitRequestCode() : 0;
+    return nQuitCode == 0 && GetDXUTState().bFinalScreenshotFailed ? DXUT_EXIT_FRAMEWORK_ERROR : nQuitCode;
 }

@@ -97,6 +97,7 @@ struct DXUTState
     bool bFramePresented = false;
     int nRecordedFrames = 0;  // -record: frames written so far
     bool bRecordingStopped = false;
+    bool bFinalScreenshotFailed = false;  // -screenshot could not be written
 
     DXUTInputState input;
     // The statistics lines, cached; cleared when what they show changes.
