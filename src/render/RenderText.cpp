@@ -3,6 +3,7 @@
 #include "platform/dxut/dxut_text_helper.h"
 #include "render/KeyHelp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,15 +26,27 @@ void DrawCameraLines(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
     }
 }
 
-// Room for the longest message, a file name of the time stamp's length.
+// Room for the message of a picture saved, whose file name has the time
+// stamp's length, so that every such message starts in the same place.
 constexpr int kScreenshotMessageWidth = 420;
+constexpr int kScreenshotMessageMargin = 5;
 
-void DrawScreenshotMessage(CDXUTTextHelper* pTxtHelper, const ScreenText& text)
+// A longer line, a failure with its reason, moves left until it fits.
+int ScreenshotMessageLeft(ID3DXFont* pFont, const ScreenText& text)
+{
+    RECT extent = {0, 0, 0, 0};
+    pFont->DrawTextW(nullptr, text.szScreenshotMessage, -1, &extent, DT_CALCRECT, 0);
+    const int nX =
+        text.nBackBufferWidth - std::max<int>(kScreenshotMessageWidth, extent.right + kScreenshotMessageMargin);
+    return nX > 2 ? nX : 2;
+}
+
+void DrawScreenshotMessage(ID3DXFont* pFont, CDXUTTextHelper* pTxtHelper, const ScreenText& text)
 {
     if (!*text.szScreenshotMessage)
         return;
-    const int nX = text.nBackBufferWidth - kScreenshotMessageWidth;
-    pTxtHelper->SetInsertionPos(nX > 2 ? nX : 2, text.nBackBufferHeight - kLineHeight - 5);
+    pTxtHelper->SetInsertionPos(ScreenshotMessageLeft(pFont, text),
+                                text.nBackBufferHeight - kLineHeight - kScreenshotMessageMargin);
     pTxtHelper->SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f));
     pTxtHelper->DrawTextLine(text.szScreenshotMessage);
 }
@@ -55,7 +68,7 @@ void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text)
 {
     CDXUTTextHelper txtHelper(pFont, pSprite, kLineHeight);
     txtHelper.Begin();
-    DrawScreenshotMessage(&txtHelper, text);
+    DrawScreenshotMessage(pFont, &txtHelper, text);
     txtHelper.SetInsertionPos(2, 20);
     txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 1.0f, 0.0f, 1.0f));
     if (!text.bShowStats)
