@@ -1,9 +1,13 @@
 // The program's pictures of itself: F12 writes the frame it was pressed in to
 // a time-stamped PNG in the working directory and says so on screen for two
-// seconds; -record:DIR writes every frame as a numbered PNG.
+// seconds; -record:DIR writes every frame as a numbered PNG; -screenshot:PATH
+// the last frame. A picture that cannot be written says which file and why,
+// and leaves no part of itself.
 #include "app_runner.h"
 #include "case_name.h"
+#include "full_device.h"
 #include "program_run.h"
+#include "render/RenderText.h"
 #include "screen_text_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +23,9 @@ namespace {
 
 constexpr int kAgents = 200;
 constexpr int kF12Frame = 5;
+// Below a frame's PNG (some 800 KB) and above all that the run writes to its
+// stdout and stderr, which the limit counts too.
+constexpr long kFileSizeLimit = 256 * 1024;
 // The message's line, as the program places it in the default back buffer.
 const Region kMessageBand = {kScreenWidth - 420, kScreenHeight - 20, kScreenWidth, kScreenHeight - 5};
 const D3DXCOLOR kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -48,6 +56,16 @@ std::set<std::string> ScreenshotNames(const ScratchFolder& folder)
 bool IsInside(const Region& region, int x, int y)
 {
     return x >= region.nLeft && x < region.nRight && y >= region.nTop && y < region.nBottom;
+}
+
+// The lines of the text that hold the words.
+int CountLinesWith(const std::string& text, const std::string& words)
+{
+    int nLines = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        nLines += line.find(words) != std::string::npos;
+    return nLines;
 }
 
 // Pixels that differ between the two pictures, inside and outside the region.
@@ -217,5 +235,167 @@ const RecordFolderCase kRecordFolderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, RecordFolder, testing::ValuesIn(kRecordFolderCases), CaseName());
+
+// As on a full disk: the picture is begun and cannot be finished.
+TEST(ScreenshotKey, PictureThatCannotBeWrittenSaysWhyAndLeavesNoFile)
+{
+    ScratchFolder folder;
+    AppRunSetup setup = CaptureSetup(kF12Frame + 1, std::to_string(kF12Frame) + "=F12");
+    setup.bScreenshot = false;
+    setup.limits.nFileSizeBytes = kFileSizeLimit;
+    const AppRun run = RunVeloranIn(folder, setup);
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_TRUE(ScreenshotNames(folder).empty()) << "a part of the picture is left";
+    const std::string name = R"(veloran-\d{8}-\d{6}(-\d+)?\.png)";
+    const std::string message = run.Has("screenshot.message") ? run.globals.at("screenshot.message") : "";
+    EXPECT_TRUE(
+        std::regex_match(message, std::regex("Screenshot failed: could not write \\./" + name + ": File too large")))
+        << message;
+    EXPECT_TRUE(
+        std::regex_search(run.err, std::regex("DXUT: could not write the screenshot " + name + ": File too large\n")))
+        << run.err;
+}
+
+// A failure's line is longer than the room that a saved picture's line takes:
+// it moves left so that the whole of it shows.
+TEST_F(ScreenshotMessage, OfAFailureShowsWhole)
+{
+    const wchar_t* szLine =
+        L"Screenshot failed: could not write ./veloran-20250101-120000-2.png: No space left on device";
+    ScreenText text;
+    text.bShowStats = false;
+    text.bShowHelp = false;
+    text.nBackBufferWidth = kScreenWidth;
+    text.nBackBufferHeight = kScreenHeight;
+    text.szScreenshotMessage = szLine;
+    ClearTo(0xFF000000u);
+    ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
+    RenderText(m_pFont, m_pSprite, text);
+    ASSERT_EQ(m_pDevice->EndScene(), S_OK);
+    const Picture screen = Read();
+    const Picture alone = DrawLine(2, kMessageBand.nTop, kWhite, szLine);
+    const Region wholeBand = {0, kMessageBand.nTop, kScreenWidth, kMessageBand.nBottom};
+    const auto countWhite = [&](const Picture& picture) {
+        int nWhite = 0;
+        for (int y = wholeBand.nTop; y < wholeBand.nBottom; ++y)
+            for (int x = wholeBand.nLeft; x < wholeBand.nRight; ++x)
+                nWhite += picture.At(x, y) == Rgba{255, 255, 255, 255};
+        return nWhite;
+    };
+    EXPECT_GT(countWhite(alone), 0);
+    EXPECT_EQ(countWhite(screen), countWhite(alone)) << "the line is cut off";
+}
+
+struct ScreenshotPathCase
+{
+    const char* szName;
+    const char* szPath;
+    const char* szReason;
+};
+
+void PrintTo(const ScreenshotPathCase& pathCase, std::ostream* pStream)
+{
+    *pStream << pathCase.szName;
+}
+
+class ScreenshotOption : public testing::TestWithParam<ScreenshotPathCase>
+{
+};
+
+// The real program, whose run has failed when the picture it was asked for is
+// not there.
+TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
+{
+    const ScreenshotPathCase& pathCase = GetParam();
+    if (pathCase.szPath == std::string(kFullDevice) && !IsCharacterDevice(kFullDevice))
+        GTEST_SKIP() << kFullDevice << " is not the device that is always full";
+    ScratchFolder folder;
+    folder.WriteFile("settings.ini", SettingsFor(kAgents));
+    const ChildRun run = RunProgram(
+        folder, {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath});
+    EXPECT_EQ(run.nExitStatus, 1) << run.Describe();
+    const std::string line =
+        std::string("DXUT: -screenshot: could not write ") + pathCase.szPath + ": " + pathCase.szReason + "\n";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_EQ(CountLinesWith(run.err, "-screenshot"), 1) << run.err;
+}
+
+const ScreenshotPathCase kScreenshotPathCases[] = {
+    {"FullDisk", kFullDevice, "No space left on device"},
+    {"MissingFolder", "/nonexistent/x.png", "No such file or directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ScreenshotOption, testing::ValuesIn(kScreenshotPathCases), CaseName());
+
+struct RecordStopCase
+{
+    const char* szName;
+    int nFullFrame;       // the frame whose file is made a link to the full device; 0 for none
+    long nFileSizeBytes;  // the run's file size limit; 0 for none
+    int nFramesKept;      // the frames written before the one that failed
+    const char* szReason;
+};
+
+void PrintTo(const RecordStopCase& stopCase, std::ostream* pStream)
+{
+    *pStream << stopCase.szName;
+}
+
+class RecordStop : public testing::TestWithParam<RecordStopCase>
+{
+};
+
+// A frame that cannot be written: one line, no part of that frame, no frame
+// after it, and the run goes on to its end.
+TEST_P(RecordStop, AtAFrameThatCannotBeWritten)
+{
+    constexpr int kFrames = 4;
+    const RecordStopCase& stopCase = GetParam();
+    if (stopCase.nFullFrame > 0 && !IsCharacterDevice(kFullDevice))
+        GTEST_SKIP() << kFullDevice << " is not the device that is always full";
+    const auto framePath = [](int nFrame) {
+        char szName[32];
+        std::snprintf(szName, sizeof(szName), "frames/frame-%06d.png", nFrame);
+        return std::string(szName);
+    };
+    ScratchFolder folder;
+    AppRunSetup setup = CaptureSetup(kFrames, "");
+    setup.arguments += " -record:frames";
+    // The final picture shows that the run went on; under a file size limit it cannot be written.
+    setup.bScreenshot = stopCase.nFileSizeBytes == 0;
+    setup.limits.nFileSizeBytes = stopCase.nFileSizeBytes;
+    setup.prepare = [&](const ScratchFolder& scratch) {
+        if (stopCase.nFullFrame == 0)
+            return;
+        fs::create_directory(scratch.File("frames"));
+        fs::create_symlink(kFullDevice, scratch.File(framePath(stopCase.nFullFrame)));
+    };
+    const AppRun run = RunVeloranIn(folder, setup);
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    const int nFailed = stopCase.nFramesKept + 1;
+    const std::string line = "DXUT: -record stops after " + std::to_string(stopCase.nFramesKept) +
+                             " frames: could not write " + framePath(nFailed) + ": " + stopCase.szReason + "\n";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_EQ(CountLinesWith(run.err, "-record"), 1) << run.err;
+    for (int nFrame = 1; nFrame <= stopCase.nFramesKept; ++nFrame)
+        EXPECT_EQ(LoadPicture(folder.File(framePath(nFrame))).nWidth, kScreenWidth) << framePath(nFrame);
+    const std::string failed = folder.File(framePath(nFailed));
+    if (nFailed == stopCase.nFullFrame)
+        EXPECT_TRUE(fs::is_symlink(failed)) << "the link to the device is gone";
+    else
+        EXPECT_FALSE(fs::exists(failed)) << "a part of the frame is left";
+    EXPECT_FALSE(fs::exists(folder.File(framePath(nFailed + 1)))) << "the recording went on";
+    if (setup.bScreenshot)
+    {
+        EXPECT_EQ(run.picture.nWidth, kScreenWidth) << "the run did not go on to its last frame";
+    }
+}
+
+const RecordStopCase kRecordStopCases[] = {
+    {"FullDiskAtTheSecondFrame", 2, 0, 1, "No space left on device"},
+    {"FirstFrameTooLarge", 0, kFileSizeLimit, 0, "File too large"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, RecordStop, testing::ValuesIn(kRecordStopCases), CaseName());
 
 }  // namespace

@@ -24,7 +24,6 @@ protected:
     // The text at the insertion point (x, y) in the colour, nothing else.
     Picture DrawLine(int x, int y, D3DXCOLOR colour, const wchar_t* szText);
 
-private:
     ID3DXFont* m_pFont = nullptr;
     ID3DXSprite* m_pSprite = nullptr;
 };

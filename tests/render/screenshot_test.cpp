@@ -5,6 +5,7 @@
 // the system's reason comes back and no part of the file is left.
 #include "agent_scene.h"
 #include "case_name.h"
+#include "full_device.h"
 #include "gl_device_fixture.h"
 #include "platform/dxut/dxut_screenshot.h"
 #include "render/SkyBox.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -126,7 +126,7 @@ struct WriteFailureCase
 {
     const char* szName;
     UINT nPictureSize;      // 4: a PNG smaller than the file's buffer, which fails only when flushed
-    const char* szPath;     // /dev/full, or a file under the test's temporary folder
+    const char* szPath;     // kFullDevice, or a file under the test's temporary folder
     rlim_t nFileSizeLimit;  // 0 for none
     const char* szReason;
 };
@@ -134,12 +134,6 @@ struct WriteFailureCase
 void PrintTo(const WriteFailureCase& failureCase, std::ostream* pStream)
 {
     *pStream << failureCase.szName;
-}
-
-bool IsCharacterDevice(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 class ScreenshotThatCannotBeWritten : public GLDeviceTest, public testing::WithParamInterface<WriteFailureCase>
@@ -151,8 +145,7 @@ TEST_P(ScreenshotThatCannotBeWritten, GivesTheReasonAndLeavesNoFile)
     const WriteFailureCase& failureCase = GetParam();
     ResizeBackBuffer(failureCase.nPictureSize, failureCase.nPictureSize);
     ClearTo(0xFF336699u);
-    // The device is written to as it is and must never be removed.
-    const bool bDevice = std::string(failureCase.szPath) == "/dev/full";
+    const bool bDevice = std::string(failureCase.szPath) == kFullDevice;
     const std::string path = bDevice ? failureCase.szPath : ::testing::TempDir() + failureCase.szPath;
     if (bDevice && !IsCharacterDevice(path))
         GTEST_SKIP() << path << " is not the device that is always full";
@@ -171,8 +164,8 @@ TEST_P(ScreenshotThatCannotBeWritten, GivesTheReasonAndLeavesNoFile)
 }
 
 const WriteFailureCase kWriteFailureCases[] = {
-    {"FullDiskInTheWrite", 512, "/dev/full", 0, "No space left on device"},
-    {"FullDiskWhenFlushed", 4, "/dev/full", 0, "No space left on device"},
+    {"FullDiskInTheWrite", 512, kFullDevice, 0, "No space left on device"},
+    {"FullDiskWhenFlushed", 4, kFullDevice, 0, "No space left on device"},
     {"PartWrittenThenTooLarge", 512, "veloran_too_large.png", 4096, "File too large"},
     {"MissingFolder", 512, "missing-folder/veloran.png", 0, "No such file or directory"},
 };

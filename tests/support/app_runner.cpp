@@ -68,7 +68,7 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
         arguments.push_back(word);
     if (setup.bScreenshot)
         arguments.push_back("-screenshot:frame.png");
-    const ChildRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments);
+    const ChildRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments, setup.limits);
 
     AppRun run;
     run.nExitStatus = program.nExitStatus;

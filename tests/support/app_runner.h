@@ -21,6 +21,7 @@ struct AppRunSetup
     bool bScreenshot = false;
     // Whatever else the run's folder needs (more files, links), after settings.ini.
     std::function<void(const ScratchFolder&)> prepare = {};
+    RunLimits limits = {};
 };
 
 struct AppRun

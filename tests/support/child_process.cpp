@@ -137,6 +137,13 @@ void ChildProcess::Start(const std::function<void()>& inChild)
             if (setrlimit(RLIMIT_CPU, &limit) != 0)
                 _exit(126);
         }
+        if (m_Limits.nFileSizeBytes > 0)
+        {
+            const rlim_t nBytes = static_cast<rlim_t>(m_Limits.nFileSizeBytes);
+            const rlimit limit = {nBytes, nBytes};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
         inChild();
         _exit(127);
     }

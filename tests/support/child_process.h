@@ -15,6 +15,10 @@ struct RunLimits
     long nAddressSpaceMiB = 0;  // RLIMIT_AS of the child (ulimit -v); 0 leaves it alone
     int nTimeoutSeconds = 120;  // the child is killed after this and the run counts as hung
     int nCpuSeconds = 0;        // RLIMIT_CPU of the child: SIGXCPU after this much CPU time; 0 leaves it alone
+    // RLIMIT_FSIZE of the child, with SIGXFSZ ignored: a write past it fails
+    // with EFBIG, as on a full disk; its stdout and stderr are files that it
+    // limits too. 0 leaves it alone.
+    long nFileSizeBytes = 0;
 };
 
 struct ChildRun

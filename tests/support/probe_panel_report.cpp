@@ -5,6 +5,7 @@
 
 #include "app/Panel.h"
 #include "app/PanelNote.h"
+#include "app/Screenshot.h"
 #include "flock/SteeringParams.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/win32/wide_text.h"
@@ -59,4 +60,5 @@ void ReportPanel()
     const PanelNote note = PanelNoteAt(GetDXUTState().clock.fTime);
     Report("panel.note", OneLine(Utf8FromWide(note.szText)).c_str());
     Report("panel.noteFailed", note.bFailed);
+    Report("screenshot.message", OneLine(Utf8FromWide(ScreenshotMessage())).c_str());
 }
