@@ -22,6 +22,21 @@ namespace {
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
+// F1: whichever help page shows goes; with none showing, the first comes.
+void ToggleHelp()
+{
+    g_bShowHelp = !g_bShowHelp && !g_bShowKeyHelp;
+    g_bShowKeyHelp = false;
+}
+
+// H: the second page in place of the first, or back to the first.
+void ToggleKeyHelp()
+{
+    g_bShowKeyHelp = !g_bShowKeyHelp;
+    if (!g_bShowKeyHelp)
+        g_bShowHelp = true;
+}
+
 }  // namespace
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
@@ -77,12 +92,12 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
         return;
     switch (nChar)
     {
-    case VK_F1: g_bShowHelp = !g_bShowHelp; break;
+    case VK_F1: ToggleHelp(); break;
     case VK_F4: g_bShowStats = !g_bShowStats; break;
     case 'F': ToggleFollowFlock(); break;
     case VK_OEM_PERIOD: RequestSingleStep(); break;
     case VK_F12: RequestScreenshot(); break;
-    case 'H': g_bShowKeyHelp = !g_bShowKeyHelp; break;
+    case 'H': ToggleKeyHelp(); break;
     case 'U': g_HUD.SetVisible(!g_HUD.GetVisible()); break;
     default: break;
     }
