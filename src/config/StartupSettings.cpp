@@ -70,6 +70,9 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
     if (pSettings->nGroupSize < kMinGroupSize)
         return "Must specify a group size of at least " + std::to_string(kMinGroupSize) +
                " in the Settings INI file. Must exit";
+    if (pSettings->nGroupSize > kMaxGroupSize)
+        return "Must specify a group size of at most " + std::to_string(kMaxGroupSize) +
+               " in the Settings INI file. Must exit";
     if (!bFarAgentsRead)
         return "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
              *file.GetText("FarAgents") + "\". Must exit";

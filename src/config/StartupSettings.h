@@ -17,6 +17,9 @@ constexpr int32_t kMaxAgents = 10000000;
 
 // Fewer children could never gather the levels of the tree into one root.
 constexpr int32_t kMinGroupSize = 2;
+// A group steers each child against every sibling, so a frame costs the square
+// of the group size: beyond this a single group takes longer than a frame.
+constexpr int32_t kMaxGroupSize = 1000;
 // The group size of a file that gives none (or 0).
 constexpr int32_t kDefaultGroupSize = 10;
 

@@ -55,6 +55,8 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         {"no agents", "NumAgents 0\n", "Must specify a positive amount of agents in the Settings INI file"},
         {"group size 1", "NumAgents 80 GroupSize 1\n",
          "Must specify a group size of at least 2 in the Settings INI file"},
+        {"group size 1001", "NumAgents 80 GroupSize 1001\n",
+         "Must specify a group size of at most 1000 in the Settings INI file"},
         {"too many threads", "NumAgents 80 Threads 300\n", "Must specify at most 256 threads in the Settings INI file"},
         {"comment not closed", "NumAgents 80 // open\n", "Could not find Settings INI file"},
         {"misspelled and no agents", "NumAgnets 80\n",

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kNoSettings = "Could not find Settings INI file. Must exit.";
 constexpr const char* kNoAgents = "Must specify a positive amount of agents in the Settings INI file. Must exit";
 constexpr const char* kSmallGroups = "Must specify a group size of at least 2 in the Settings INI file. Must exit";
+constexpr const char* kLargeGroups = "Must specify a group size of at most 1000 in the Settings INI file. Must exit";
 constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in the Settings INI file. Must exit";
 constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
 constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
@@ -90,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"AgentsNotANumber", "NumAgents many\n", kNoAgents, FileLine::ReadFrom},
         StartupErrorCase{"GroupsOfOne", "NumAgents 20\nGroupSize 1\n", kSmallGroups, FileLine::ReadFrom},
         StartupErrorCase{"NegativeGroupSize", "NumAgents 20\nGroupSize -4\n", kSmallGroups, FileLine::ReadFrom},
+        StartupErrorCase{"GroupsOfAThousandAndOne", "NumAgents 20\nGroupSize 1001\n", kLargeGroups, FileLine::ReadFrom},
+        StartupErrorCase{"GroupSizeBeyond32Bits", "NumAgents 20\nGroupSize 99999999999\n", kLargeGroups,
+                         FileLine::ReadFrom},
         StartupErrorCase{"TwentyMillionAgents", "NumAgents 20000000\n", kTooManyAgents, FileLine::ReadFrom},
         StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents, FileLine::ReadFrom},
         StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads, FileLine::ReadFrom},

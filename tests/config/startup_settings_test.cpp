@@ -1,0 +1,67 @@
+// The start-up values of a settings file checked against their limits: the
+// first one out of range names itself, and a word of the file in a message is
+// quoted, never passed on as it stands.
+#include "config/StartupSettings.h"
+
+#include "config/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kLargeGroups = "Must specify a group size of at most 1000 in the Settings INI file. Must exit";
+constexpr const char* kSmallGroups = "Must specify a group size of at least 2 in the Settings INI file. Must exit";
+
+// The start-up values of a file of the given text, and the message for them.
+std::string ReadFrom(const std::string& text, const StartupOverrides& overrides, StartupSettings* pSettings)
+{
+    char szPath[] = "/tmp/veloran-startup-XXXXXX";
+    const int nFile = mkstemp(szPath);
+    EXPECT_GE(nFile, 0);
+    close(nFile);
+    std::ofstream(szPath, std::ios::binary) << text;
+    SettingsFile file;
+    EXPECT_TRUE(file.Load(szPath));
+    std::remove(szPath);
+    return ReadStartupSettings(file, overrides, pSettings);
+}
+
+TEST(StartupSettings, GroupSizeFromTwoToAThousand)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string text;
+        std::optional<int32_t> nOverride;
+        const char* szError;
+        int32_t nGroupSize;  // when accepted
+    };
+    const Case cases[] = {
+        {"smallest", "NumAgents 20 GroupSize 2", {}, "", 2},
+        {"largest", "NumAgents 20 GroupSize 1000", {}, "", 1000},
+        {"absent is the default", "NumAgents 20", {}, "", kDefaultGroupSize},
+        {"one", "NumAgents 20 GroupSize 1", {}, kSmallGroups, 0},
+        {"one over the largest", "NumAgents 20 GroupSize 1001", {}, kLargeGroups, 0},
+        {"clamped from beyond 32 bits", "NumAgents 20 GroupSize 99999999999", {}, kLargeGroups, 0},
+        {"an override over the largest", "NumAgents 20 GroupSize 4", 1001, kLargeGroups, 0},
+        {"an override in place of a file's too large", "NumAgents 20 GroupSize 5000", 1000, "", 1000},
+    };
+    for (const Case& c : cases)
+    {
+        StartupOverrides overrides;
+        overrides.nGroupSize = c.nOverride;
+        StartupSettings settings;
+        EXPECT_EQ(ReadFrom(c.text, overrides, &settings), c.szError) << c.szName;
+        if (*c.szError == '\0')
+        {
+            EXPECT_EQ(settings.nGroupSize, c.nGroupSize) << c.szName;
+        }
+    }
+}
+
+}  // namespace
