@@ -1,6 +1,7 @@
 #include "config/MisspelledKeys.h"
 
 #include "config/SettingsFile.h"
+#include "platform/d3dx9/quoted_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -66,7 +67,7 @@ std::vector<std::string> MisspelledKeyHints(const SettingsFile& file)
             }
         }
         if (nNearest > 0 && nNearest <= kMaxHintDistance)
-            hints.push_back("found " + writtenKey + "; did you mean " + std::string(nearest) + "?");
+            hints.push_back("found " + QuoteFileText(writtenKey) + "; did you mean " + std::string(nearest) + "?");
     }
     return hints;
 }

@@ -18,5 +18,6 @@ int SpellingDistance(std::string_view a, std::string_view b);
 
 // For every key of the file that is none of kSettingsKeys but lies within two
 // edits of one: "found NumAgnets; did you mean NumAgents?", the nearest key
-// named (the first of the list on a tie).
+// named (the first of the list on a tie). The file's key is quoted
+// (QuoteFileText): its control bytes escaped.
 std::vector<std::string> MisspelledKeyHints(const SettingsFile& file);

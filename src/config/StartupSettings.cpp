@@ -1,6 +1,7 @@
 #include "config/StartupSettings.h"
 
 #include "config/SettingsFile.h"
+#include "platform/d3dx9/quoted_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,7 +76,7 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
                " in the Settings INI file. Must exit";
     if (!bFarAgentsRead)
         return "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
-             *file.GetText("FarAgents") + "\". Must exit";
+               QuoteFileText(*file.GetText("FarAgents")) + "\". Must exit";
     return {};
 }
 

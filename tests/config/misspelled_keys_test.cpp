@@ -65,17 +65,19 @@ TEST(MisspelledKeyHints, NameEachKeyNearOneThatIsRead)
     ASSERT_GE(nFile, 0);
     close(nFile);
     std::ofstream(szPath)
-        << "NumAgnets 20 groupsize 4 // Treads 2 // Colour red SeparationWieght 3 MaxSped 9 FraAgents points\n";
+        << "NumAgnets 20 groupsize 4 // Treads 2 // Colour red SeparationWieght 3 MaxSped 9 FraAgents points\n"
+        << "NumAgent\x1b 1\n";
     SettingsFile file;
     ASSERT_TRUE(file.Load(szPath));
     std::remove(szPath);
 
-    // In the table's order; words inside a comment are no keys.
-    EXPECT_EQ(
-        MisspelledKeyHints(file),
-        (std::vector<std::string>{"found FraAgents; did you mean FarAgents?", "found MaxSped; did you mean MaxSpeed?",
-                                  "found NumAgnets; did you mean NumAgents?",
-                                  "found SeparationWieght; did you mean SeparationWeight?"}));
+    // In the table's order; words inside a comment are no keys; a key's control
+    // bytes are escaped, so that no terminal acts on them.
+    EXPECT_EQ(MisspelledKeyHints(file),
+              (std::vector<std::string>{
+                  "found FraAgents; did you mean FarAgents?", "found MaxSped; did you mean MaxSpeed?",
+                  "found NumAgent\\x1b; did you mean NumAgents?", "found NumAgnets; did you mean NumAgents?",
+                  "found SeparationWieght; did you mean SeparationWeight?"}));
 }
 
 }  // namespace

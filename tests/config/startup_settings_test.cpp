@@ -64,4 +64,29 @@ TEST(StartupSettings, GroupSizeFromTwoToAThousand)
     }
 }
 
+// A terminal escape in a value would otherwise reach the terminal or the box as
+// it stands, and a word of a megabyte would fill it.
+TEST(StartupSettings, AFarAgentsWordIsQuotedInItsMessage)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string word;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain word", "dots", "dots"},
+        {"terminal escape", "dots\x1b[2J", "dots\\x1b[2J"},
+        {"long word", std::string(300, 'w'), std::string(80, 'w') + "..."},
+    };
+    for (const Case& c : cases)
+    {
+        StartupSettings settings;
+        EXPECT_EQ(ReadFrom("NumAgents 20 FarAgents " + c.word, {}, &settings),
+                  "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" + c.quoted +
+                      "\". Must exit")
+            << c.szName;
+    }
+}
+
 }  // namespace
