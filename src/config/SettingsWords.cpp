@@ -8,10 +8,18 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Editors on Windows put the UTF-8 byte-order mark before the first word; it
+// is no part of any key.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class WordCursor
 {
 public:
-    explicit WordCursor(std::string_view text) : m_Text(text) {}
+    explicit WordCursor(std::string_view text) : m_Text(text)
+    {
+        if (m_Text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            m_nAt = kByteOrderMark.size();
+    }
 
     // The next word, or an empty one at the end of the text.
     std::string_view Next()

@@ -1,7 +1,8 @@
 // The words of a settings text as key/value pairs, walked the one way that both
 // the reader and the writer of settings.ini take them: whitespace-separated
 // words, a word of exactly "//" opening and closing a comment where a key
-// would stand, every other word a key followed by its value.
+// would stand, every other word a key followed by its value. A UTF-8
+// byte-order mark at the start of the text is passed over.
 #pragma once
 
 #include <cstddef>

@@ -137,8 +137,9 @@ const HostileCase kCases[] = {
      [](const std::string& path) { WriteText(path, Garbage(2u << 20)); },
      0,
      {kTooLarge, kNotLoaded}},
-    {"byte_order_mark_sticks_to_a_key",
-     [](const std::string& path) { WriteText(path, "\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); },
+    // One mark is passed over; the second is a part of the first key.
+    {"two_byte_order_marks_stick_to_a_key",
+     [](const std::string& path) { WriteText(path, "\xEF\xBB\xBF\xEF\xBB\xBFNumAgents 2000\nGroupSize 10\n"); },
      0,
      {kNoAgents}},
     {"file_is_a_folder",

@@ -97,6 +97,11 @@ const PresetCase kPresetCases[] = {
      "NumAgents 50 ViewDistance 30 SeparationDistance 80\n",
      {{"slider.200", "30"}, {"slider.202", "80"}},
      {{"g_fViewDistance", 30.0f}, {"g_fSeparationDistance", 80.0f}}},
+    // As an editor on Windows saves it: a byte-order mark before the first key.
+    {"AfterAByteOrderMark",
+     "\xEF\xBB\xBFNumAgents 50\r\nMaxSpeed 35\r\n",
+     {{"slider.216", "35"}, {"static.217", "Max Speed: 35"}},
+     {{"g_fMaxSpeed", 35.0f}}},
     {"AbsentOrCommentedOutKeepTheDefaults",
      "// MaxSpeed 5 GoalWeight 1 // NumAgents 50 maxSPEED 60\n",
      {{"slider.216", "60"}, {"slider.210", "50"}, {"slider.200", "50"}, {"slider.204", "788"}},
