@@ -6,6 +6,7 @@
 #include "config/StartupSettings.h"
 #include "platform/dxut/dxut_media_search.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -28,16 +29,16 @@ std::vector<fs::path> SettingsSearchRoots()
     return roots;
 }
 
-// Anything by the name (a link followed) is the file, a folder or a FIFO too,
-// for Load to refuse by what it is instead of a later folder's file standing in
-// for it.
+// Anything by the name (a link followed) is the file, a folder, a FIFO or a
+// loop of links too, for Load to refuse by what it is instead of a later
+// folder's file standing in for it.
 std::optional<fs::path> FindSettingsFile(const fs::path& name, const std::vector<fs::path>& roots)
 {
     for (const fs::path& root : roots)
     {
         std::error_code error;
         const fs::path candidate = root / name;
-        if (fs::exists(fs::status(candidate, error)))
+        if (fs::exists(fs::status(candidate, error)) || error.value() == ELOOP)
             return candidate;
     }
     return std::nullopt;

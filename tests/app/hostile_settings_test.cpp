@@ -24,6 +24,7 @@ constexpr const char* kTooLarge = "settings.ini: larger than 1048576 bytes, not 
 constexpr const char* kFifo = "settings.ini: a FIFO, not a regular file";
 constexpr const char* kFolder = "settings.ini: a directory, not a regular file";
 constexpr const char* kDevice = "settings.ini: a character device, not a regular file";
+constexpr const char* kLinkLoop = "settings.ini: a loop of symbolic links, not a regular file";
 
 // Far below what 10,000,000 agents need (over a gigabyte), far above what the
 // program takes before it builds the flock.
@@ -154,6 +155,11 @@ const HostileCase kCases[] = {
      [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
      0,
      {kDevice, kNotLoaded}},
+    // The search stops at it: a settings.ini beside the program never stands in.
+    {"file_is_a_loop_of_links",
+     [](const std::string& path) { std::filesystem::create_symlink("settings.ini", path); },
+     0,
+     {kLinkLoop, kNotLoaded}},
     // Nothing ever writes to it: opening it to read would wait for ever.
     {"file_is_a_fifo",
      [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },

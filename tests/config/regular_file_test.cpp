@@ -110,6 +110,13 @@ protected:
         return Path(szName);
     }
 
+    // Two links, each naming the other.
+    std::string LinkLoop(const char* szName, const char* szOther) const
+    {
+        Link(szOther, szName);
+        return Link(szName, szOther);
+    }
+
     std::filesystem::path m_Directory;
     int m_nFifoWriter = -1;
     int m_nSocket = -1;
@@ -144,6 +151,10 @@ TEST_F(RegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce)
         {"link to /dev/zero", Link("i", "/dev/zero"), FileReadError::NotRegular,
          "a character device, not a regular file", ""},
         {"socket", Socket("j"), FileReadError::NotRegular, "a socket, not a regular file", ""},
+        {"link to itself", Link("k", "k"), FileReadError::NotRegular, "a loop of symbolic links, not a regular file",
+         ""},
+        {"two links to each other", LinkLoop("l", "m"), FileReadError::NotRegular,
+         "a loop of symbolic links, not a regular file", ""},
     };
     for (const Case& c : cases)
     {

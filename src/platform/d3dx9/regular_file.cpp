@@ -69,6 +69,9 @@ FileReadStatus TooLarge(size_t nMaxBytes)
 
 FileReadStatus OpenFailure(const std::string& path, int nError)
 {
+    // "Too many levels of symbolic links" hides that the name leads nowhere.
+    if (nError == ELOOP)
+        return NotRegular("a loop of symbolic links");
     // A socket cannot be opened at all (ENXIO); saying what the entry is tells
     // more than the error does. The entry is only looked at, never read.
     struct stat entry;

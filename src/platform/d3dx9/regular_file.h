@@ -11,7 +11,7 @@ enum class FileReadError
     None,
     Missing,     // nothing by that name
     CannotOpen,  // there, but open failed (permissions, too many links, ...)
-    NotRegular,  // a FIFO, a device, a directory or a socket
+    NotRegular,  // a FIFO, a device, a directory, a socket or a loop of symbolic links
     TooLarge,    // more than the limit of bytes
     CannotRead,  // a read failed part way
 };
