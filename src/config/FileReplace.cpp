@@ -1,5 +1,7 @@
 #include "config/FileReplace.h"
 
+#include "config/NewFileNames.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -29,12 +31,26 @@ std::string TargetOf(const std::string& path)
     return path;
 }
 
-std::string FolderOf(const std::string& path)
+std::string ModeText(mode_t mode)
 {
-    const size_t nSlash = path.rfind('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : path.substr(0, nSlash);
+    char szMode[8];
+    std::snprintf(szMode, sizeof szMode, "%04o", static_cast<unsigned>(mode & 07777));
+    return szMode;
+}
+
+// Why the old file may not be replaced; empty when it may.
+std::string RefusalToReplace(const std::string& target, const struct stat& old)
+{
+    // Checked by the mode itself, since root may write any file: a file made
+    // read-only on purpose stays so.
+    if ((old.st_mode & 0222) == 0)
+        return target + ": the file is read-only (mode " + ModeText(old.st_mode) + ")";
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Failure(target, "cannot write");
+    if (old.st_nlink > 1)
+        return target + ": the file has " + std::to_string(old.st_nlink) +
+               " hard links, and a new file in its place would part it from the others";
+    return {};
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -52,17 +68,37 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-// Writes, gives it the old file's permissions (mkstemp makes it private) and
-// flushes; the descriptor is closed in every case.
-std::string FillNewFile(int fd, const std::string& name, const std::string& target, const std::string& bytes)
+// Only root may give a file to another user, and a user only a group of their
+// own: the new file then keeps as much of the old one's as it may.
+bool KeepOwnerAndGroup(int fd, const struct stat& old)
+{
+    if (fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    if (errno == EPERM && fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0)
+        return true;
+    return errno == EPERM;
+}
+
+// The owner and group first, since a change of owner clears the set-user-ID
+// bits that the mode then puts back.
+bool TakeOwnerAndMode(int fd, const struct stat& old)
+{
+    return KeepOwnerAndGroup(fd, old) && fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes, checks, gives it the old file's owner and permissions (mkstemp makes
+// it private) and flushes; the descriptor is closed in every case.
+std::string FillNewFile(int fd, const std::string& name, const struct stat* pOld, const std::string& bytes,
+                        const NewFileCheck& check)
 {
     std::string error;
-    struct stat old = {};
     if (!WriteAll(fd, bytes))
         error = Failure(name, "cannot write");
-    else if (stat(target.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0)
-        error = Failure(name, "cannot set its permissions");
-    else if (fsync(fd) != 0)
+    else if (check)
+        error = check(name);
+    if (error.empty() && pOld && !TakeOwnerAndMode(fd, *pOld))
+        error = Failure(name, "cannot set its owner and permissions");
+    else if (error.empty() && fsync(fd) != 0)
         error = Failure(name, "cannot flush to the disk");
     if (close(fd) != 0 && error.empty())
         error = Failure(name, "cannot close");
@@ -81,10 +117,20 @@ void FlushFolder(const std::string& folder)
 
 }  // namespace
 
-std::string ReplaceFileContents(const std::string& path, const std::string& bytes)
+std::string ReplaceFileContents(const std::string& path, const std::string& bytes, const NewFileCheck& check)
 {
     const std::string target = TargetOf(path);
-    const std::string pattern = target + ".XXXXXX";
+    struct stat old = {};
+    const bool bOldExists = stat(target.c_str(), &old) == 0;
+    if (bOldExists)
+    {
+        const std::string refusal = RefusalToReplace(target, old);
+        if (!refusal.empty())
+            return refusal;
+    }
+    RemoveStaleNewFiles(target);
+
+    const std::string pattern = NewFilePattern(target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
@@ -92,7 +138,7 @@ std::string ReplaceFileContents(const std::string& path, const std::string& byte
         return Failure(pattern, "cannot create");
     const std::string newName(name.data());
 
-    std::string error = FillNewFile(fd, newName, target, bytes);
+    std::string error = FillNewFile(fd, newName, bOldExists ? &old : nullptr, bytes, check);
     if (error.empty() && std::rename(newName.c_str(), target.c_str()) != 0)
         error = Failure(newName, "cannot rename it to " + target);
     if (!error.empty())
@@ -100,6 +146,6 @@ std::string ReplaceFileContents(const std::string& path, const std::string& byte
         unlink(newName.c_str());
         return error;
     }
-    FlushFolder(FolderOf(target));
+    FlushFolder(FolderOfFile(target));
     return {};
 }

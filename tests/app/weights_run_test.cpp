@@ -152,6 +152,18 @@ void LinkToALongName(const ScratchFolder& folder)
     std::filesystem::create_symlink(longName, folder.File("settings.ini"));
 }
 
+void MakeReadOnly(const ScratchFolder& folder)
+{
+    std::filesystem::permissions(folder.File("settings.ini"), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+}
+
+void GiveASecondName(const ScratchFolder& folder)
+{
+    std::filesystem::create_hard_link(folder.File("settings.ini"), folder.File("copy.ini"));
+}
+
 // Replaces settings.ini after frame 2 (the probe's -settingsafterframe).
 void WriteOpenComment(const ScratchFolder& folder)
 {
@@ -162,7 +174,10 @@ TEST(SaveWeights, AFailedSaveSaysWhyAndLeavesTheFileAsItWas)
 {
     const FailedSaveCase cases[] = {
         {"no room for the new file", LinkToALongName, "",
-         std::string(NAME_MAX, 'n') + ".XXXXXX: cannot create: File name too long"},
+         std::string(NAME_MAX, 'n') + ".saving-XXXXXX: cannot create: File name too long"},
+        {"read-only", MakeReadOnly, "", "settings.ini: the file is read-only (mode 0444)"},
+        {"a second name", GiveASecondName, "",
+         "settings.ini: the file has 2 hard links, and a new file in its place would part it from the others"},
         {"a comment opened since the start", WriteOpenComment, " -settingsafterframe:2=later.ini",
          "settings.ini: a comment is not closed, and what came after it would be part of it"},
     };

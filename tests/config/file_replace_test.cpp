@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,27 +48,228 @@ protected:
         bytes << std::ifstream(path).rdbuf();
         return bytes.str();
     }
-    // Every name in the folder, so that a new file left behind shows.
+    // Every name in the folder in order, so that a new file left behind shows.
     std::string Names() const
     {
-        std::string names;
+        std::set<std::string> sorted;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder))
-            names += entry.path().filename().string() + " ";
+            sorted.insert(entry.path().filename().string());
+        std::string names;
+        for (const std::string& name : sorted)
+            names += name + " ";
         return names;
     }
 
     fs::path m_Folder;
 };
 
-TEST_F(FileReplace, PutsTheNewBytesInPlaceWithTheOldPermissions)
+struct stat StatOf(const std::string& path)
 {
-    ASSERT_EQ(chmod(Path("settings.ini").c_str(), 0640), 0);
-    EXPECT_EQ(ReplaceFileContents(Path("settings.ini"), kNew), "");
-    EXPECT_EQ(Read(Path("settings.ini")), kNew);
     struct stat entry = {};
-    ASSERT_EQ(stat(Path("settings.ini").c_str(), &entry), 0);
-    EXPECT_EQ(entry.st_mode & 07777, 0640u);
+    EXPECT_EQ(lstat(path.c_str(), &entry), 0) << path;
+    return entry;
+}
+
+// Sets the entry's time of change nSeconds back, a link's own when it is one.
+void AgeBy(const std::string& path, time_t nSeconds)
+{
+    const time_t then = time(nullptr) - nSeconds;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST_F(FileReplace, PutsTheNewBytesInPlaceWithTheOldModeOwnerAndGroup)
+{
+    struct Case
+    {
+        const char* szName;
+        mode_t mode;
+        uid_t owner;  // -1: this user's
+        gid_t group;
+    };
+    const uid_t kMine = static_cast<uid_t>(-1);
+    const Case cases[] = {
+        {"private", 0600, kMine, kMine},       {"group may read", 0640, kMine, kMine},
+        {"all may write", 0666, kMine, kMine}, {"set-user-ID kept", 04755, kMine, kMine},
+        {"another user's", 0644, 1234, 5678},  {"set-user-ID of another user's", 04750, 1234, 5678},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Path("settings.ini");
+        Write(path, kOld);
+        if (c.owner != kMine)
+        {
+            if (geteuid() != 0)
+                continue;  // only root gives a file to another user
+            ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0) << c.szName;
+        }
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0) << c.szName;
+        const struct stat before = StatOf(path);
+
+        EXPECT_EQ(ReplaceFileContents(path, kNew), "") << c.szName;
+        EXPECT_EQ(Read(path), kNew) << c.szName;
+        const struct stat after = StatOf(path);
+        EXPECT_NE(after.st_ino, before.st_ino) << c.szName << ": a new file took the old one's place";
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.szName;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.szName;
+        EXPECT_EQ(after.st_gid, before.st_gid) << c.szName;
+        EXPECT_EQ(Names(), "settings.ini ") << c.szName;
+    }
+}
+
+// A new file would make a read-only file writable, and part a file from its
+// other names; the old file is left as it was, with nothing beside it.
+TEST_F(FileReplace, RefusesAReadOnlyFileAndOneOfSeveralNames)
+{
+    struct Case
+    {
+        const char* szName;
+        mode_t mode;
+        const char* szHardLink;  // a second name of the file, when not null
+        const char* szRefusal;   // after the path of the file
+    };
+    const Case cases[] = {
+        {"read-only for all", 0444, nullptr, ": the file is read-only (mode 0444)"},
+        {"read-only for its owner alone", 0400, nullptr, ": the file is read-only (mode 0400)"},
+        {"two names", 0644, "copy.ini",
+         ": the file has 2 hard links, and a new file in its place would part it from the others"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Path("settings.ini");
+        Write(path, kOld);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0) << c.szName;
+        if (c.szHardLink)
+        {
+            ASSERT_EQ(link(path.c_str(), Path(c.szHardLink).c_str()), 0) << c.szName;
+        }
+        const struct stat before = StatOf(path);
+
+        EXPECT_EQ(ReplaceFileContents(path, kNew), path + c.szRefusal) << c.szName;
+        const struct stat after = StatOf(path);
+        EXPECT_EQ(Read(path), kOld) << c.szName;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.szName;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.szName;
+        EXPECT_EQ(Names(), c.szHardLink ? std::string(c.szHardLink) + " settings.ini " : "settings.ini ") << c.szName;
+        if (c.szHardLink)
+            fs::remove(Path(c.szHardLink));
+    }
+}
+
+// The link stays, and the file it names is the one judged.
+TEST_F(FileReplace, RefusesAReadOnlyFileThroughALink)
+{
+    fs::rename(Path("settings.ini"), Path("kept.ini"));
+    fs::create_symlink("kept.ini", Path("settings.ini"));
+    ASSERT_EQ(chmod(Path("kept.ini").c_str(), 0444), 0);
+    const std::string error = ReplaceFileContents(Path("settings.ini"), kNew);
+    EXPECT_NE(error.find("kept.ini: the file is read-only (mode 0444)"), std::string::npos) << error;
+    EXPECT_EQ(Read(Path("kept.ini")), kOld);
+    EXPECT_TRUE(fs::is_symlink(Path("settings.ini")));
+}
+
+TEST_F(FileReplace, TheCheckSeesTheWholeNewFileAndMayRefuseIt)
+{
+    std::string seenName;
+    std::string seenBytes;
+    const std::string error = ReplaceFileContents(Path("settings.ini"), kNew, [&](const std::string& newPath) {
+        seenName = newPath;
+        seenBytes = Read(newPath);
+        return std::string("refused");
+    });
+    EXPECT_EQ(error, "refused");
+    EXPECT_EQ(seenBytes, kNew);
+    EXPECT_EQ(seenName.rfind(Path("settings.ini.saving-"), 0), 0u) << seenName;
+    EXPECT_EQ(Read(Path("settings.ini")), kOld);
+    EXPECT_EQ(Names(), "settings.ini ") << "the refused file is removed";
+}
+
+// Only what an interrupted replace of this file left goes: named by the
+// pattern, a file of this user's with one name, untouched for a while. A file
+// of the user's own, whatever its name, stays.
+TEST_F(FileReplace, RemovesOnlyTheStaleNewFilesOfAnInterruptedReplace)
+{
+    constexpr time_t kLongAgo = 2 * 60;
+    struct Entry
+    {
+        const char* szName;
+        void (*pMake)(const std::string& path, const std::string& folder);
+        bool bStale;  // set back in time
+        bool bRemoved;
+    };
+    const auto file = [](const std::string& path, const std::string&) { Write(path, kOld); };
+    const auto folder = [](const std::string& path, const std::string&) { fs::create_directory(path); };
+    const auto linkToUsersFile = [](const std::string& path, const std::string& folder) {
+        fs::create_symlink(folder + "/users.ini", path);
+    };
+    const auto secondName = [](const std::string& path, const std::string& folder) {
+        Write(path, kOld);
+        ASSERT_EQ(link(path.c_str(), (folder + "/users-copy.ini").c_str()), 0);
+    };
+    const auto anotherUsers = [](const std::string& path, const std::string&) {
+        Write(path, kOld);
+        ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    };
+    std::vector<Entry> entries = {
+        {"settings.ini.saving-k3XhQ2", file, true, true},
+        {"settings.ini.saving-000000", file, true, true},
+        {"settings.ini.saving-Fresh1", file, false, false},
+        {"settings.ini.backup", file, true, false},
+        {"settings.ini.k3XhQ2", file, true, false},
+        {"settings.ini.saving-abc", file, true, false},
+        {"settings.ini.saving-k3XhQ2x", file, true, false},
+        {"settings.ini.saving-k3XhQ2.txt", file, true, false},
+        {"settings.ini.saving-k3_hQ2", file, true, false},
+        {"other.ini.saving-k3XhQ2", file, true, false},
+        {"settings.ini.saving-Folder", folder, true, false},
+        {"settings.ini.saving-Link01", linkToUsersFile, true, false},
+        {"settings.ini.saving-Hard01", secondName, true, false},
+    };
+    if (geteuid() == 0)
+        entries.push_back({"settings.ini.saving-Other1", anotherUsers, true, false});
+    // The user's file has not changed for long either.
+    Write(Path("users.ini"), kOld);
+    AgeBy(Path("users.ini"), kLongAgo);
+    for (const Entry& entry : entries)
+    {
+        entry.pMake(Path(entry.szName), m_Folder.string());
+        if (entry.bStale)
+            AgeBy(Path(entry.szName), kLongAgo);
+    }
+
+    EXPECT_EQ(ReplaceFileContents(Path("settings.ini"), kNew), "");
+    for (const Entry& entry : entries)
+        EXPECT_NE(fs::exists(fs::symlink_status(Path(entry.szName))), entry.bRemoved) << entry.szName;
+    EXPECT_EQ(Read(Path("users.ini")), kOld);
+    EXPECT_EQ(Read(Path("users-copy.ini")), kOld);
+    EXPECT_EQ(Read(Path("settings.ini")), kNew);
+}
+
+// A process killed while it writes leaves its new file; once that is stale
+// the next replace clears it away.
+TEST_F(FileReplace, TheNewFileOfAKilledReplaceGoesAtTheNextOne)
+{
+    const std::string path = Path("settings.ini");
+    const ChildRun run = CallInChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit = {kFileSizeLimit, kFileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ReplaceFileContents(path, kNew);
+        return 0;
+    });
+    ASSERT_EQ(run.nSignal, SIGXFSZ) << run.Describe();
+    std::vector<std::string> leftOver;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder))
+    {
+        if (entry.path().filename() != "settings.ini")
+            leftOver.push_back(entry.path().string());
+    }
+    ASSERT_EQ(leftOver.size(), 1u) << Names();
+    AgeBy(leftOver.front(), 2 * 60);
+
+    EXPECT_EQ(ReplaceFileContents(path, kNew), "");
     EXPECT_EQ(Names(), "settings.ini ");
+    EXPECT_EQ(Read(path), kNew);
 }
 
 TEST_F(FileReplace, ALinkStaysALinkToTheReplacedFile)
@@ -115,7 +319,8 @@ TEST_F(FileReplace, NoRoomForTheNewFileLeavesTheOldOne)
     const std::string longName(NAME_MAX, 'n');
     fs::rename(Path("settings.ini"), Path(longName));
     const std::string error = ReplaceFileContents(Path(longName), kNew);
-    EXPECT_NE(error.find(Path(longName) + ".XXXXXX: cannot create: File name too long"), std::string::npos) << error;
+    EXPECT_NE(error.find(Path(longName) + ".saving-XXXXXX: cannot create: File name too long"), std::string::npos)
+        << error;
     EXPECT_EQ(Read(Path(longName)), kOld);
 }
 
