@@ -20,12 +20,7 @@ void ReportProblem(const std::string& path, const std::string& reason, std::stri
 
 }  // namespace
 
-SettingsFile::~SettingsFile()
-{
-    m_Values.clear();
-}
-
-bool SettingsFile::Load(const std::string& path, std::string* pProblem)
+bool SettingsTable::Load(const std::string& path, std::string* pProblem)
 {
     m_Values.clear();
     m_WrittenKeys.clear();
@@ -39,13 +34,7 @@ bool SettingsFile::Load(const std::string& path, std::string* pProblem)
             ReportProblem(path, status.reason, pProblem);
         return false;
     }
-
-    // A key that is the file's last word gets an empty value, which reads as 0.
-    const bool bRead = ForEachSettingsPair(text, [this](const SettingsPair& pair) {
-        const std::string key = SettingsKey(pair.key);
-        m_Values[key] = std::string(pair.value);
-        m_WrittenKeys[key] = std::string(pair.key);
-    });
+    const bool bRead = Read(text);
     if (!bRead)
         ReportProblem(path,
                       "a comment opened by // is not closed within " + std::to_string(kMaxCommentWords) + " words",
@@ -53,13 +42,25 @@ bool SettingsFile::Load(const std::string& path, std::string* pProblem)
     return bRead;
 }
 
-const std::string* SettingsFile::FindValue(const char* szKey) const
+bool SettingsTable::Read(std::string_view text)
 {
-    const auto found = m_Values.find(SettingsKey(szKey));
+    m_Values.clear();
+    m_WrittenKeys.clear();
+    // A key that is the text's last word gets an empty value, which reads as 0.
+    return ForEachSettingsPair(text, [this](const SettingsPair& pair) {
+        const std::string key = SettingsKey(pair.key);
+        m_Values[key] = std::string(pair.value);
+        m_WrittenKeys[key] = std::string(pair.key);
+    });
+}
+
+const std::string* SettingsTable::FindValue(std::string_view key) const
+{
+    const auto found = m_Values.find(SettingsKey(key));
     return found == m_Values.end() ? nullptr : &found->second;
 }
 
-int32_t SettingsFile::GetInt(const char* szKey) const
+int32_t SettingsTable::GetInt(const char* szKey) const
 {
     const std::string* pValue = FindValue(szKey);
     if (!pValue)
@@ -74,7 +75,7 @@ int32_t SettingsFile::GetInt(const char* szKey) const
     return static_cast<int32_t>(nValue);
 }
 
-std::optional<double> SettingsFile::GetNumber(const char* szKey) const
+std::optional<double> SettingsTable::GetNumber(const char* szKey) const
 {
     const std::string* pValue = FindValue(szKey);
     if (!pValue)
@@ -82,15 +83,15 @@ std::optional<double> SettingsFile::GetNumber(const char* szKey) const
     return std::strtod(pValue->c_str(), nullptr);
 }
 
-std::optional<std::string> SettingsFile::GetText(const char* szKey) const
+std::optional<std::string> SettingsTable::GetText(std::string_view key) const
 {
-    const std::string* pValue = FindValue(szKey);
+    const std::string* pValue = FindValue(key);
     if (!pValue)
         return std::nullopt;
     return *pValue;
 }
 
-std::vector<std::string> SettingsFile::WrittenKeys() const
+std::vector<std::string> SettingsTable::WrittenKeys() const
 {
     std::vector<std::string> keys;
     keys.reserve(m_WrittenKeys.size());

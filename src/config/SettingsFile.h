@@ -12,14 +12,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class SettingsFile : public Singleton<SettingsFile>
+// The keys and values of one settings file as the program reads them.
+class SettingsTable
 {
 public:
-    SettingsFile() = default;
-    ~SettingsFile();
-
     // Reads the file at path into the table, keys in lower case, in place of
     // what an earlier Load left there. False when the
     // file is missing, cannot be opened or read, is not a regular file (a FIFO,
@@ -30,6 +29,11 @@ public:
     // reason: in *pProblem when given, on stderr otherwise.
     bool Load(const std::string& path = "settings.ini", std::string* pProblem = nullptr);
 
+    // Reads a text as Load reads a file's, in place of what the table held.
+    // False when a comment is not closed within 1024 words, the pairs before
+    // it in the table.
+    bool Read(std::string_view text);
+
     // The value under the key (any case) as a decimal integer clamped to the
     // 32-bit range; 0 when the key is absent or the value starts with no digit.
     int32_t GetInt(const char* szKey) const;
@@ -39,8 +43,8 @@ public:
     std::optional<double> GetNumber(const char* szKey) const;
 
     // The value under the key (any case) as the file wrote it; nothing when the
-    // key is absent.
-    std::optional<std::string> GetText(const char* szKey) const;
+    // key is absent. A key of the file itself may hold any byte, NUL included.
+    std::optional<std::string> GetText(std::string_view key) const;
 
     // Every key of the table as the file last wrote it, in the table's order.
     std::vector<std::string> WrittenKeys() const;
@@ -51,9 +55,15 @@ public:
     static constexpr size_t kMaxFileBytes = 1 << 20;
 
 private:
-    const std::string* FindValue(const char* szKey) const;
+    const std::string* FindValue(std::string_view key) const;
 
     std::map<std::string, std::string> m_Values;
     // Lower-case key to the key as written, for messages about the file's keys.
     std::map<std::string, std::string> m_WrittenKeys;
+};
+
+// The settings file of the run, which every part of the program reads; other
+// tables (a saved file read back to check it) are SettingsTables of their own.
+class SettingsFile : public SettingsTable, public Singleton<SettingsFile>
+{
 };

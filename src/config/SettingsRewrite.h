@@ -12,12 +12,16 @@ using SettingsValues = std::vector<std::pair<std::string, std::string>>;
 // The text with each key given its value. Where the text holds the key (in any
 // case, outside comments) every value word of it is replaced, so that the file
 // reads the same whichever of them counts; a key the text lacks is added at the
-// end, a line of its own, with the text's own line ending. Nothing when a
-// comment of the text is not closed: what came after it would be read as part
-// of the comment.
+// end, a line of its own, with the text's own line ending. When the text ends
+// in a key without a value, the added lines go before that key, which stays
+// the last word and reads as it did. Nothing when a comment of the text is not
+// closed: what came after it would be read as part of the comment.
 std::optional<std::string> SetSettingsValues(const std::string& text, const SettingsValues& values);
 
 // Sets the values in the settings file at path as above, writing the new text
-// through a new file renamed over the old one (FileReplace.h). An empty text on
-// success; otherwise what failed, naming the file, and the file is as it was.
+// through a new file renamed over the old one (FileReplace.h). The new file is
+// read back by the settings reader before it takes the old one's place: every
+// value must read as set, and every other key as it read before. An empty text
+// on success; otherwise what failed, naming the file, and the file is as it
+// was.
 std::string SaveSettingsValues(const std::string& path, const SettingsValues& values);

@@ -135,6 +135,25 @@ TEST(SaveWeights, WritesTheWeightsAndKeepsTheRestOfTheFile)
                    {{"g_fGoalWeight", 7 * 0.1f}, {"g_fMaxSpeed", 20.0f}});
 }
 
+// A key without a value ends the file: the weights go before it, so that they
+// pair as written, and the next start reads them.
+TEST(SaveWeights, AKeyWithoutAValueStaysLastAndTheWeightsLoad)
+{
+    const std::string file = "NumAgents 50\nMaxSpeed 20\nThreads\n";
+    const AppRun saved =
+        RunVeloran({.settings = file,
+                    .arguments = FixedFrames(5) + " -input:2=" + kClickGoalWeightAt7 + ",3=" + kClickSaveWeights});
+    ASSERT_EQ(saved.nExitStatus, 0) << saved.err;
+    EXPECT_EQ(saved.settingsAfter, "NumAgents 50\nMaxSpeed 20\nViewDistance 50\nSeparationDistance 60\n"
+                                   "SeparationWeight 788\nAlignmentWeight 12\nCohesionWeight 5\nGoalWeight 0.7\n"
+                                   "WanderWeight 10\nThreads\n");
+    EXPECT_EQ(saved.globals.at("panel.note"), "Weights saved in settings.ini");
+
+    const AppRun next = RunVeloran({.settings = saved.settingsAfter, .arguments = FixedFrames(3)});
+    ASSERT_EQ(next.nExitStatus, 0) << next.err;
+    ExpectReported(next, {{"slider.210", "7"}, {"slider.216", "20"}}, {{"g_fGoalWeight", 7 * 0.1f}});
+}
+
 struct FailedSaveCase
 {
     const char* szName;
