@@ -1,6 +1,7 @@
 #include "app/RunSettings.h"
 
 #include "app/ProgramOptions.h"
+#include "app/Tunables.h"
 #include "config/MisspelledKeys.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
@@ -82,7 +83,7 @@ const std::string& RunSettingsPath()
 
 std::string ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings)
 {
-    const std::vector<std::string> hints = MisspelledKeyHints(file);
+    const std::vector<std::string> hints = MisspelledKeyHints(file, ProgramSettingsKeys());
     const std::string error = ReadStartupSettings(file, g_ProgramOptions.overrides, pSettings);
     if (error.empty())
     {

@@ -1,5 +1,6 @@
 #include "app/Tunables.h"
 
+#include "config/StartupSettings.h"
 #include "flock/SteeringParams.h"
 
 #include <cstdio>
@@ -63,4 +64,12 @@ std::string TunableText(const Tunable& tunable)
     char szText[32];
     std::snprintf(szText, sizeof szText, "%g", SliderValueOf(tunable) / static_cast<double>(tunable.nScale));
     return szText;
+}
+
+std::vector<std::string_view> ProgramSettingsKeys()
+{
+    std::vector<std::string_view> keys(kStartupKeys.begin(), kStartupKeys.end());
+    for (const Tunable& tunable : kTunables)
+        keys.push_back(tunable.szName);
+    return keys;
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The sliders' IDs.
 enum TunableSliderId
@@ -52,3 +54,7 @@ void ResetTunables();
 // The value as settings.ini holds it: whole units, the goal weight in tenths
 // ("0.7").
 std::string TunableText(const Tunable& tunable);
+
+// Every key the program reads from settings.ini: the keys that make the flock,
+// then the tunables' in the sliders' order.
+std::vector<std::string_view> ProgramSettingsKeys();

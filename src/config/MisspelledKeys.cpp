@@ -20,11 +20,6 @@ char LowerAscii(char c)
 
 }  // namespace
 
-const std::vector<std::string_view> kSettingsKeys = {
-    "NumAgents",       "GroupSize",      "Threads",    "ViewDistance", "SeparationDistance", "SeparationWeight",
-    "AlignmentWeight", "CohesionWeight", "GoalWeight", "WanderWeight", "MaxSpeed",           "FarAgents",
-};
-
 int SpellingDistance(std::string_view a, std::string_view b)
 {
     // The optimal string alignment distance, rows of the table kept three at a
@@ -50,14 +45,14 @@ int SpellingDistance(std::string_view a, std::string_view b)
     return previous[b.size()];
 }
 
-std::vector<std::string> MisspelledKeyHints(const SettingsFile& file)
+std::vector<std::string> MisspelledKeyHints(const SettingsFile& file, const std::vector<std::string_view>& knownKeys)
 {
     std::vector<std::string> hints;
     for (const std::string& writtenKey : file.WrittenKeys())
     {
         std::string_view nearest;
         int nNearest = kMaxHintDistance + 1;
-        for (std::string_view key : kSettingsKeys)
+        for (std::string_view key : knownKeys)
         {
             const int nDistance = SpellingDistance(writtenKey, key);
             if (nDistance < nNearest)

@@ -9,15 +9,12 @@
 
 class SettingsFile;
 
-// Every key the program reads from settings.ini, spelt as the README spells it.
-extern const std::vector<std::string_view> kSettingsKeys;
-
 // The edits (a letter added, dropped or changed, or two neighbours swapped)
 // that turn one word into the other, letters compared without their case.
 int SpellingDistance(std::string_view a, std::string_view b);
 
-// For every key of the file that is none of kSettingsKeys but lies within two
-// edits of one: "found NumAgnets; did you mean NumAgents?", the nearest key
-// named (the first of the list on a tie). The file's key is quoted
-// (QuoteFileText): its control bytes escaped.
-std::vector<std::string> MisspelledKeyHints(const SettingsFile& file);
+// For every key of the file that is none of knownKeys (every key the program
+// reads) but lies within two edits of one: "found NumAgnets; did you mean
+// NumAgents?", the nearest key named (the first of the list on a tie). The
+// file's key is quoted (QuoteFileText): its control bytes escaped.
+std::vector<std::string> MisspelledKeyHints(const SettingsFile& file, const std::vector<std::string_view>& knownKeys);

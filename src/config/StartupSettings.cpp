@@ -30,7 +30,7 @@ std::string Lowered(std::string text)
 // False when the file gives a word that names no mode.
 bool ReadFarAgents(const SettingsFile& file, FarAgentsMode* pMode)
 {
-    const std::optional<std::string> text = file.GetText("FarAgents");
+    const std::optional<std::string> text = file.GetText(kFarAgentsKey);
     if (!text)
         return true;
     const std::string word = Lowered(*text);
@@ -52,11 +52,11 @@ const char* const kOutOfMemoryText = "Not enough memory for the agents in the Se
 
 std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides, StartupSettings* pSettings)
 {
-    pSettings->nNumAgents = overrides.nNumAgents.value_or(file.GetInt("NumAgents"));
-    pSettings->nGroupSize = overrides.nGroupSize.value_or(file.GetInt("GroupSize"));
+    pSettings->nNumAgents = overrides.nNumAgents.value_or(file.GetInt(kNumAgentsKey));
+    pSettings->nGroupSize = overrides.nGroupSize.value_or(file.GetInt(kGroupSizeKey));
     if (pSettings->nGroupSize == 0)
         pSettings->nGroupSize = kDefaultGroupSize;
-    pSettings->nThreads = overrides.nThreads.value_or(file.GetInt("Threads"));
+    pSettings->nThreads = overrides.nThreads.value_or(file.GetInt(kThreadsKey));
     pSettings->farAgents = FarAgentsMode::Auto;
     const bool bFarAgentsRead = ReadFarAgents(file, &pSettings->farAgents);
 
@@ -76,7 +76,7 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
                " in the Settings INI file. Must exit";
     if (!bFarAgentsRead)
         return "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
-               QuoteFileText(*file.GetText("FarAgents")) + "\". Must exit";
+               QuoteFileText(*file.GetText(kFarAgentsKey)) + "\". Must exit";
     return {};
 }
 

@@ -4,11 +4,20 @@
 // simulator prints it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class SettingsFile;
+
+// The keys of settings.ini that make the flock, spelt as the README spells them.
+constexpr const char* kNumAgentsKey = "NumAgents";
+constexpr const char* kGroupSizeKey = "GroupSize";
+constexpr const char* kThreadsKey = "Threads";
+constexpr const char* kFarAgentsKey = "FarAgents";
+constexpr std::array<std::string_view, 4> kStartupKeys = {kNumAgentsKey, kGroupSizeKey, kThreadsKey, kFarAgentsKey};
 
 // The most agents the settings may ask for: beyond it the per-instance records
 // (64 bytes each) would no longer fit one 32-bit buffer size comfortably, and

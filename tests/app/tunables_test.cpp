@@ -1,8 +1,8 @@
-// The panel's tunables and the settings file's keys: every tunable a file may
-// preset is among the keys the misspelled-key hints know, so that a slip in
-// its name is named like a slip in NumAgents.
+// The settings file's keys as the program knows them: the keys that make the
+// flock and the panel's tunables, one list for the reader's hints.
 #include "app/Tunables.h"
 #include "config/MisspelledKeys.h"
+#include "config/StartupSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,33 @@
 
 namespace {
 
-TEST(Tunables, EveryKeyIsOneTheHintsKnow)
+TEST(ProgramSettingsKeys, HoldEveryStartupKeyAndEveryTunable)
 {
+    const std::vector<std::string_view> keys = ProgramSettingsKeys();
+    EXPECT_EQ(keys.size(), kStartupKeys.size() + kTunables.size());
     for (const Tunable& tunable : kTunables)
-        EXPECT_NE(std::find(kSettingsKeys.begin(), kSettingsKeys.end(), tunable.szName), kSettingsKeys.end())
-            << tunable.szName;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), tunable.szName), keys.end()) << tunable.szName;
+    for (std::string_view key : kStartupKeys)
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+}
+
+// A hint could name the wrong key for a one-edit slip if two of the program's
+// keys lay within two edits of each other; every other pair lies more than
+// twice the hint's reach apart, so no slip within it is ever near two keys.
+TEST(ProgramSettingsKeys, LieFarApart)
+{
+    const std::vector<std::string_view> keys = ProgramSettingsKeys();
+    for (std::string_view a : keys)
+    {
+        for (std::string_view b : keys)
+        {
+            if (a == b)
+                continue;
+            // The two keys of the agents share their last six letters.
+            const bool bAgentsPair = (a == "FarAgents" || b == "FarAgents") && (a == "NumAgents" || b == "NumAgents");
+            EXPECT_GT(SpellingDistance(a, b), bAgentsPair ? 2 : 4) << a << " / " << b;
+        }
+    }
 }
 
 }  // namespace

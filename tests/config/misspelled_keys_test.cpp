@@ -40,24 +40,6 @@ TEST(SpellingDistance, CountsEachKindOfEditOnce)
     }
 }
 
-// A hint could name the wrong key for a one-edit slip if two of the program's
-// keys lay within two edits of each other; every other pair lies more than
-// twice the hint's reach apart, so no slip within it is ever near two keys.
-TEST(SpellingDistance, TheProgramsKeysLieFarApart)
-{
-    for (std::string_view a : kSettingsKeys)
-    {
-        for (std::string_view b : kSettingsKeys)
-        {
-            if (a == b)
-                continue;
-            // The two keys of the agents share their last six letters.
-            const bool bAgentsPair = (a == "FarAgents" || b == "FarAgents") && (a == "NumAgents" || b == "NumAgents");
-            EXPECT_GT(SpellingDistance(a, b), bAgentsPair ? 2 : 4) << a << " / " << b;
-        }
-    }
-}
-
 TEST(MisspelledKeyHints, NameEachKeyNearOneThatIsRead)
 {
     char szPath[] = "/tmp/veloran-hints-XXXXXX";
@@ -73,7 +55,9 @@ TEST(MisspelledKeyHints, NameEachKeyNearOneThatIsRead)
 
     // In the table's order; words inside a comment are no keys; a key's control
     // bytes are escaped, so that no terminal acts on them.
-    EXPECT_EQ(MisspelledKeyHints(file),
+    const std::vector<std::string_view> knownKeys = {"NumAgents",        "GroupSize", "Threads",
+                                                     "SeparationWeight", "MaxSpeed",  "FarAgents"};
+    EXPECT_EQ(MisspelledKeyHints(file, knownKeys),
               (std::vector<std::string>{
                   "found FraAgents; did you mean FarAgents?", "found MaxSped; did you mean MaxSpeed?",
                   "found NumAgent\\x1b; did you mean NumAgents?", "found NumAgnets; did you mean NumAgents?",
