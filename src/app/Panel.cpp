@@ -34,9 +34,13 @@ enum ControlId
     IDC_SAVE_WEIGHTS = 302,
 };
 
-// The sliders' rows: the first at y = 204, one every 30 pixels.
+// The sliders' rows: the first at y = 204, one every 30 pixels; the buttons
+// follow the last in rows of their own.
 constexpr int kFirstSliderY = 204;
 constexpr int kSliderSpacing = 30;
+constexpr int kSliderHeight = 22;
+constexpr int kButtonsGap = 10;
+constexpr int kButtonRowSpacing = 30;
 
 struct SliderLabel
 {
@@ -154,15 +158,15 @@ void LayoutPanel()
     for (const Tunable& tunable : kTunables)
     {
         const int nValue = SliderValueOf(tunable);
-        g_HUD.AddSlider(tunable.nSliderId, 35, y, 250, 22, tunable.nMin, tunable.nMax, nValue);
+        g_HUD.AddSlider(tunable.nSliderId, 35, y, 250, kSliderHeight, tunable.nMin, tunable.nMax, nValue);
         g_HUD.AddStatic(tunable.nSliderId + 1, FormatSliderLabel(tunable, nValue).szText, -50, y - 15, 125, 22);
         y += kSliderSpacing;
     }
 
-    // Below the last slider, which ends at y = 436.
-    g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 35, 446, 122, 24);
-    g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 163, 446, 122, 24);
-    g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 35, 476, 122, 24);
+    const int nButtonsY = y - kSliderSpacing + kSliderHeight + kButtonsGap;
+    g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 35, nButtonsY, 122, 24);
+    g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 163, nButtonsY, 122, 24);
+    g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 35, nButtonsY + kButtonRowSpacing, 122, 24);
 }
 
 void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-const std::array<Tunable, 8> kTunables = {{
+namespace {
+
+const Tunable kTunableTable[] = {
     {IDC_VIEW_DISTANCE, L"View Distance: %i", "ViewDistance", &g_fViewDistance, &g_fViewDistanceSq,
      kDefaultViewDistance, 0, 1000, 1},
     {IDC_SEPARATION_DISTANCE, L"Separation Distance: %i", "SeparationDistance", &g_fSeparationDistance,
@@ -20,7 +22,11 @@ const std::array<Tunable, 8> kTunables = {{
     {IDC_WANDER_WEIGHT, L"Wander weight: %i", "WanderWeight", &g_fWanderWeight, nullptr, kDefaultWanderWeight, 0, 100,
      1},
     {IDC_MAX_SPEED, L"Max Speed: %i", "MaxSpeed", &g_fMaxSpeed, &g_fMaxSpeedSq, kDefaultMaxSpeed, 1, 100, 1},
-}};
+};
+
+}  // namespace
+
+const std::span<const Tunable> kTunables = kTunableTable;
 
 const Tunable* FindTunable(int nSliderId)
 {

@@ -1,4 +1,4 @@
-// The eight steering tunables that the panel's sliders set, and what each one
+// The steering tunables that the panel's sliders set, and what each one
 // is to the panel and to settings.ini: its slider and label, its key in the
 // file, its default and the slider's range. The panel, the presets read at
 // start and the save of the weights all go through this one table.
@@ -6,7 +6,7 @@
 
 #include "platform/win32/win32_types.h"
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +38,7 @@ struct Tunable
 };
 
 // In the order of the sliders, top to bottom.
-extern const std::array<Tunable, 8> kTunables;
+extern const std::span<const Tunable> kTunables;
 
 const Tunable* FindTunable(int nSliderId);
 
