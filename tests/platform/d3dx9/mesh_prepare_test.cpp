@@ -55,6 +55,20 @@ TEST(PrepareMeshVertices, FileWithoutNormalsGetsOutwardOnes)
     }
 }
 
+TEST(PrepareMeshVertices, TheAgentGetsItsGoldenBuffers)
+{
+    // The vertices and indices the agent is drawn from, in the vertex-cache
+    // order: any change to the preparation of a real mesh shows here.
+    CpuMesh loaded;
+    const MeshStatus status = LoadMeshFromXFile(std::string(VELORAN_SOURCE_DIR) + "/Data/Models/agent.x", loaded);
+    ASSERT_TRUE(status.Ok()) << status.message;
+    CpuMesh mesh;
+    ASSERT_TRUE(PrepareMeshVertices(loaded, mesh).Ok());
+    EXPECT_EQ(mesh.VertexCount(), 75u);
+    EXPECT_EQ(mesh.FaceCount(), 46u);
+    EXPECT_EQ(MeshHash(mesh), 0xbf96d861529fdfafull);
+}
+
 TEST(PrepareMeshVertices, FileWithoutTextureCoordinatesFailsAndGivesNothing)
 {
     const std::string path = WriteTempFile("plain-cube.x", kCubeX);

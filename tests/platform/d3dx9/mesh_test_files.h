@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -49,6 +50,22 @@ inline std::string WriteTempFile(const std::string& name, const std::string& con
     const std::string path = testing::TempDir() + pTest->test_suite_name() + "." + pTest->name() + "." + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
+}
+
+// FNV-1a of the layout, the vertex floats and the indices: a golden value of it
+// catches any change to their values or their order.
+inline uint64_t MeshHash(const CpuMesh& mesh)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](const void* pData, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(pData);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    add(&mesh.layout, sizeof mesh.layout);
+    add(mesh.vertices.data(), mesh.vertices.size() * sizeof(float));
+    add(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    return hash;
 }
 
 inline void ExpectVectorNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = 1e-5f)

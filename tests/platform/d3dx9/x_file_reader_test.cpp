@@ -317,14 +317,6 @@ TEST(XFileReader, TextIsReadWhateverTheSeparatorsAndComments)
 
 // ---- The agent ------------------------------------------------------------
 
-uint64_t Fnv1a(uint64_t hash, const void* pData, size_t size)
-{
-    const auto* p = static_cast<const uint8_t*>(pData);
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    return hash;
-}
-
 TEST(XFileReader, TheAgentLoadsToItsGoldenVertices)
 {
     // The layout, the vertex floats and the indices as the loader has always
@@ -347,11 +339,7 @@ TEST(XFileReader, TheAgentLoadsToItsGoldenVertices)
     }
     EXPECT_EQ(std::vector<uint32_t>(mesh.indices.begin(), mesh.indices.begin() + 6),
               (std::vector<uint32_t>{0, 1, 2, 3, 2, 4}));
-    uint64_t hash = 14695981039346656037ull;
-    hash = Fnv1a(hash, &mesh.layout, sizeof mesh.layout);
-    hash = Fnv1a(hash, mesh.vertices.data(), mesh.vertices.size() * sizeof(float));
-    hash = Fnv1a(hash, mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
-    EXPECT_EQ(hash, 0xa3f63f6312e171fdull);
+    EXPECT_EQ(MeshHash(mesh), 0xa3f63f6312e171fdull);
 
     // The same file compressed, in one block or in several, gives the same mesh.
     std::ifstream in(path, std::ios::binary);
