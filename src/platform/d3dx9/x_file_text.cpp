@@ -95,9 +95,11 @@ size_t XTextTokens::TokenLength(XToken kind)
         return 1;
     if (kind == XToken::Guid || kind == XToken::String)
     {
-        const size_t close = m_body.find(kind == XToken::Guid ? '>' : '"', m_pos + 1);
-        const size_t newline = m_body.find('\n', m_pos + 1);
-        if (close == std::string_view::npos || (kind == XToken::Guid && newline < close))
+        // A class id stays on its line; a string may span lines. Neither
+        // search looks past the token's end, so reading stays linear in the text.
+        const size_t close =
+            kind == XToken::Guid ? m_body.find_first_of(">\n", m_pos + 1) : m_body.find('"', m_pos + 1);
+        if (close == std::string_view::npos || m_body[close] == '\n')
         {
             Fail(kind == XToken::Guid ? "a '<' opens a class id that is never closed" : "a string is never closed");
             return 0;
