@@ -1,6 +1,6 @@
 #include "platform/d3dx9/x_file_header.h"
 
-#include "platform/d3dx9/x_file_tokens.h"
+#include "platform/d3dx9/quoted_text.h"
 
 #include <cstring>
 
@@ -23,7 +23,7 @@ bool IsDigits(const uint8_t* field)
 
 std::string Shown(const uint8_t* field)
 {
-    return "'" + Printable(std::string_view(reinterpret_cast<const char*>(field), 4)) + "'";
+    return "'" + QuoteFileText(std::string_view(reinterpret_cast<const char*>(field), 4)) + "'";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/d3dx9/x_file_scene.h"
 
+#include "platform/d3dx9/quoted_text.h"
+
 namespace {
 
 class SceneReader
@@ -74,12 +76,12 @@ bool SceneReader::OpenObject(const std::string& type, std::string* pInstance)
     {
         m_tokens.Skip();
         if (pInstance && instanceName == XToken::Name)
-            *pInstance = Printable(m_tokens.Text());
+            *pInstance = QuoteFileText(m_tokens.Text());
     }
     if (m_tokens.Peek() == XToken::Guid)
         m_tokens.Skip();
     if (m_tokens.Peek() != XToken::OpenBrace)
-        return Unparsable("'" + type + "' is not followed by '{'");
+        return Unparsable("'" + QuoteFileText(type) + "' is not followed by '{'");
     m_tokens.Skip();
     // Text files give the class id of a data object inside its braces.
     if (m_tokens.Peek() == XToken::Guid)
@@ -94,7 +96,7 @@ bool SceneReader::CloseObject(const std::string& type)
     {
         switch (m_tokens.Peek())
         {
-        case XToken::End: return Unparsable("the file ends inside '" + type + "'");
+        case XToken::End: return Unparsable("the file ends inside '" + QuoteFileText(type) + "'");
         case XToken::OpenBrace: ++depth; break;
         case XToken::CloseBrace: --depth; break;
         case XToken::Number: m_tokens.SkipNumbers(); continue;

@@ -1,5 +1,7 @@
 #include "platform/d3dx9/x_file_text.h"
 
+#include "platform/d3dx9/quoted_text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -38,7 +40,7 @@ bool StartsNumber(char c)
 
 std::string Quote(std::string_view word)
 {
-    return "'" + Printable(word) + "'";
+    return "'" + QuoteFileText(word) + "'";
 }
 
 }  // namespace

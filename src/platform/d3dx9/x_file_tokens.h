@@ -8,22 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-// Words and names of the file as messages show them: control and other bytes
-// as '?', cut short, so that hostile bytes do not make a hostile message (nor
-// more than one line).
-inline std::string Printable(std::string_view text)
-{
-    constexpr size_t kMaxShown = 32;
-    std::string shown(text.substr(0, kMaxShown));
-    for (char& c : shown)
-    {
-        if (c < 0x20 || c > 0x7E)
-            c = '?';
-    }
-    return text.size() > kMaxShown ? shown + "..." : shown;
-}
 
 enum class XToken
 {

@@ -623,6 +623,7 @@ TEST(XFileReader, TextThatDoesNotHoldTogetherIsRefused)
         const char* reason;
     } cases[] = {
         {"Mesh A B C", "line 2: 'Mesh' is not followed by '{'"},
+        {"Clear\x1bScreen A B", "line 2: 'Clear\\x1bScreen' is not followed by '{'"},
         {"Mesh M {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1; 3;0,1,2;;\n MeshNormals\n",
          "line 6: 'MeshNormals' is not followed by '{'"},
         {"Info { \"never closed; }\n", "line 2: a string is never closed"},
@@ -665,7 +666,9 @@ TEST(XFileReader, BinaryTokensOutOfPlaceAreRefused)
         {"a name of control bytes, shown on one line",
          BinaryToken(1) + BinaryU32(4) + "Mesh" + BinaryToken(1) + BinaryU32(9) + "two\nlines" + BinaryToken(10) +
              BinaryToken(6) + BinaryU32(1) + BinaryU32(1000),
-         "the positions of mesh 'two?lines' count 1000"},
+         "the positions of mesh 'two\\nlines' count 1000"},
+        {"a type of control bytes, quoted", BinaryToken(1) + BinaryU32(9) + "Bad\n\x1b[2J!" + BinaryToken(11),
+         "'Bad\\n\\x1b[2J!' is not followed by '{'"},
     };
     for (const auto& c : cases)
     {
