@@ -111,10 +111,10 @@ std::vector<Corners> TriangleSet(const CpuMesh& mesh)
     return triangles;
 }
 
-TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
+// A 12 x 12 grid of quads with faces and vertices in a scrambled order, plus
+// one vertex no face uses.
+CpuMesh ScrambledGrid()
 {
-    // A 12 x 12 grid of quads with faces and vertices in a scrambled order, plus
-    // one vertex no face uses.
     const uint32_t n = 13;
     std::vector<D3DXVECTOR3> positions;
     for (uint32_t i = 0; i < n * n; ++i)
@@ -133,18 +133,48 @@ TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
         indices.insert(indices.end(),
                        {at(x, y + 1), at(x + 1, y + 1), at(x + 1, y), at(x, y + 1), at(x + 1, y), at(x, y)});
     }
-    CpuMesh mesh = PositionsOnly(positions, indices);
-    const std::vector<Corners> before = TriangleSet(mesh);
+    return PositionsOnly(positions, indices);
+}
 
-    OptimizeVertexCache(mesh);
-    EXPECT_EQ(TriangleSet(mesh), before);
-    EXPECT_EQ(mesh.VertexCount(), n * n);
-    // Vertices now come in the order the faces first use them.
-    uint32_t nextNew = 0;
-    for (uint32_t index : mesh.indices)
+// A fan of 300 triangles around vertex 0, then 300 copies of one triangle: the
+// vertices are shared by so many faces that the faces are ordered the linear way.
+CpuMesh FanAndCopies()
+{
+    std::vector<D3DXVECTOR3> positions;
+    std::vector<uint32_t> indices;
+    for (uint32_t i = 0; i < 302; ++i)
+        positions.emplace_back(std::cos(0.02f * float(i)), std::sin(0.02f * float(i)), 0.0f);
+    positions.emplace_back(0.0f, 0.0f, 1.0f);
+    for (uint32_t i = 2; i < 302; ++i)
+        indices.insert(indices.end(), {0, i - 1, i});
+    for (uint32_t i = 0; i < 300; ++i)
+        indices.insert(indices.end(), {302, 5, 9});
+    return PositionsOnly(positions, indices);
+}
+
+TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
+{
+    const struct
     {
-        ASSERT_LE(index, nextNew);
-        nextNew = std::max(nextNew, index + 1);
+        const char* name;
+        CpuMesh mesh;
+        uint32_t usedVertices;
+    } cases[] = {{"scrambled grid", ScrambledGrid(), 169}, {"fan and copies", FanAndCopies(), 303}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CpuMesh mesh = c.mesh;
+        const std::vector<Corners> before = TriangleSet(mesh);
+        OptimizeVertexCache(mesh);
+        EXPECT_EQ(TriangleSet(mesh), before);
+        EXPECT_EQ(mesh.VertexCount(), c.usedVertices);
+        // Vertices now come in the order the faces first use them.
+        uint32_t nextNew = 0;
+        for (uint32_t index : mesh.indices)
+        {
+            ASSERT_LE(index, nextNew);
+            nextNew = std::max(nextNew, index + 1);
+        }
     }
 }
 
