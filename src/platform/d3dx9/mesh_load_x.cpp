@@ -27,7 +27,10 @@ constexpr size_t kMaxInflatedBytes = 64u << 20;
 // floats. Corners are appended one by one, and a corner equal to an earlier one
 // in every element becomes that vertex: one vertex per distinct corner, shared
 // between the material subsets of a mesh and between the meshes of a frame, so
-// that normals computed later do not break at their borders.
+// that normals computed later do not break at their borders. Each frame has a
+// set of its own: clearing one costs its bucket count, which stays as large as
+// the largest frame's, so a big frame followed by many small ones would cost
+// their product.
 class FrameVertices
 {
 public:
@@ -35,7 +38,6 @@ public:
 
     // The vertex equal to the last one of the mesh, if any, else the last one.
     uint32_t Find(uint32_t vertex) { return *m_set.insert(vertex).first; }
-    void Clear() { m_set.clear(); }
 
 private:
     struct VertexHash
@@ -218,7 +220,6 @@ MeshStatus MeshFromScene(const XScene& scene, const std::string& name, CpuMesh& 
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     path.emplace_back(0, identity);
-    FrameVertices frameVertices(mesh);
     size_t next = 0;
     for (uint32_t frame = 0; frame < scene.frames.size() && next < order.size(); ++frame)
     {
@@ -235,7 +236,7 @@ MeshStatus MeshFromScene(const XScene& scene, const std::string& name, CpuMesh& 
         if (scene.meshes[order[next]].frame != frame)
             continue;
         const Placement placement = PlacementOf(path.back().second);
-        frameVertices.Clear();
+        FrameVertices frameVertices(mesh);
         for (; next < order.size() && scene.meshes[order[next]].frame == frame; ++next)
         {
             const MeshStatus status = AppendMesh(scene.meshes[order[next]], placement, frameVertices, mesh);
