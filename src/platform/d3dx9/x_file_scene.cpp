@@ -145,6 +145,9 @@ bool SceneReader::ReadFaces(const XMesh& mesh, const std::string& what, uint32_t
         uint32_t corners = 0;
         if (!ReadCount("the corners of " + face, 1, false, corners))
             return false;
+        if (corners > kMaxPolygonCorners)
+            return Invalid(face + " has " + std::to_string(corners) + " corners, more than the " +
+                           std::to_string(kMaxPolygonCorners) + " a polygon may have");
         const size_t shapeAt = out.size();
         if (pShape && (*pShape)[shapeAt] != corners)
             return Invalid(face + " has " + std::to_string(corners) + " corners, the mesh's has " +

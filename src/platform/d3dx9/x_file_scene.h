@@ -17,6 +17,11 @@
 // Real hierarchies are a few dozen frames deep.
 constexpr unsigned kMaxFrameDepth = 256;
 
+// Real polygons have a handful of corners. A polygon becomes a fan of triangles
+// that all share its first corner, and what is done with a mesh later costs
+// more the more faces share a vertex.
+constexpr uint32_t kMaxPolygonCorners = 4096;
+
 constexpr uint32_t kNoTransform = UINT32_MAX;
 
 struct XFrame

@@ -3,6 +3,7 @@
 // bounded by the file's size.
 #include "platform/d3dx9/mesh_load_x.h"
 #include "platform/d3dx9/x_file_mszip.h"
+#include "platform/d3dx9/x_file_scene.h"
 
 #include "mesh_test_files.h"
 #include "x_file_allocation_meter.h"
@@ -457,6 +458,14 @@ std::vector<BadCase> BadCases()
                  .Close();
          },
          kParse, "the corners of face 0 of mesh 'M' count 4294967295"},
+        {"a polygon of more corners than a polygon may have",
+         [](XFileWriter& x) {
+             std::vector<uint32_t> faces = {1, kMaxPolygonCorners + 1};
+             for (uint32_t c = 0; c <= kMaxPolygonCorners; ++c)
+                 faces.push_back(c % 3);
+             x.Open("Mesh", "P").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers(faces).Close();
+         },
+         kInvalid, "face 0 of mesh 'P' has 4097 corners, more than the 4096 a polygon may have"},
         {"a normal count far past the file",
          [](XFileWriter& x) {
              Quad(x).Open("MeshNormals").Integers({0x7FFFFFFF}).Floats({0, 0, 1}).Close().Close();
