@@ -18,9 +18,9 @@
 
 namespace {
 
-// The budgets, which linear loading meets more than ten times over: about
-// 60 ns of CPU and 10 bytes of memory per byte of the file at most, in a
-// plain optimised build.
+// The budgets, which the linear loader meets more than ten times over on these
+// files: it takes up to about 60 ns of CPU and 10 bytes of memory per byte of
+// them in an optimised build.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kSlowdown = 4.0;
 #else
