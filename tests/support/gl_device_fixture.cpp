@@ -1,10 +1,9 @@
 #include "gl_device_fixture.h"
 
+#include "offscreen_gl_context.h"
 #include "platform/win32/wide_text.h"
 
 #include <epoxy/gl.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +11,7 @@
 #include <ostream>
 
 namespace {
-SDL_Window* s_pWindow = nullptr;
-SDL_GLContext s_context = nullptr;
+bool s_bContextMade = false;
 
 std::string TestFilePath(const std::string& name)
 {
@@ -43,26 +41,18 @@ void ExpectChannels(const Rgba& pixel, D3DCOLOR expected, int nChannels, int tol
 
 void GLDeviceTest::SetUpTestSuite()
 {
-    if (s_context != nullptr)
+    if (s_bContextMade)
     {
         return;
     }
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    s_pWindow = SDL_CreateWindow("device tests", 0, 0, static_cast<int>(kSize), static_cast<int>(kSize),
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(s_pWindow, nullptr) << SDL_GetError();
-    s_context = SDL_GL_CreateContext(s_pWindow);
-    ASSERT_NE(s_context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(s_pWindow, s_context);
+    std::string error;
+    s_bContextMade = MakeOffscreenGLContext(static_cast<int>(kSize), static_cast<int>(kSize), &error);
+    ASSERT_TRUE(s_bContextMade) << error;
 }
 
 void GLDeviceTest::SetUp()
 {
-    ASSERT_NE(s_context, nullptr) << "no OpenGL context";
+    ASSERT_TRUE(s_bContextMade) << "no OpenGL context";
     const D3D9GLDeviceDesc desc = {kSize, kSize, D3DFMT_D16, 3};
     ASSERT_EQ(D3D9GLCreateDevice(desc, &m_pDevice), S_OK);
 }

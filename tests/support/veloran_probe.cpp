@@ -21,12 +21,11 @@
 #include "probe_frame_heap_calls.h"
 #include "probe_report.h"
 #include "probe_settings_swap.h"
+#include "process_status.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <malloc.h>
 #include <string>
 
@@ -40,22 +39,10 @@ struct MemoryHeld
     size_t nHeapInUseKiB;
 };
 
-long StatusKiB(const char* szField)
-{
-    std::ifstream status("/proc/self/status");
-    const std::string field = std::string(szField) + ":";
-    for (std::string line; std::getline(status, line);)
-    {
-        if (line.rfind(field, 0) == 0)
-            return std::strtol(line.c_str() + field.size(), nullptr, 10);
-    }
-    return -1;
-}
-
 MemoryHeld MeasureMemoryHeld()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return {StatusKiB("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024};
+    return {ProcessStatusKiB("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024};
 }
 
 void ReportMemory(const MemoryHeld& memory)
