@@ -119,7 +119,10 @@ HRESULT D3D9Device::Initialize(UINT nWidth, UINT nHeight, D3DFORMAT depthFormat)
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(GL_CW);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    // Texture levels go up and are read back with rows packed tight, as a
+    // locked level holds them.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // What a shader reads from a colour the vertices do not carry: Direct3D's
     // white diffuse colour.
     glVertexAttrib4f(D3D9_ATTRIB_COLOR0, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -12,9 +12,9 @@ HRESULT D3D9Texture::GetLevelDesc(UINT nLevel, D3DSURFACE_DESC* pDesc)
     return m_storage.GetLevelDesc("texture", nLevel, pDesc);
 }
 
-HRESULT D3D9Texture::LockRect(UINT nLevel, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD)
+HRESULT D3D9Texture::LockRect(UINT nLevel, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD dwFlags)
 {
-    return m_storage.LockRect("texture", 0, nLevel, pLockedRect, pRect);
+    return m_storage.LockRect("texture", 0, nLevel, pLockedRect, pRect, dwFlags);
 }
 
 HRESULT D3D9Texture::UnlockRect(UINT nLevel)
@@ -35,9 +35,9 @@ HRESULT D3D9CubeTexture::GetLevelDesc(UINT nLevel, D3DSURFACE_DESC* pDesc)
 }
 
 HRESULT D3D9CubeTexture::LockRect(D3DCUBEMAP_FACES face, UINT nLevel, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
-                                  DWORD)
+                                  DWORD dwFlags)
 {
-    return m_storage.LockRect("cube texture", face, nLevel, pLockedRect, pRect);
+    return m_storage.LockRect("cube texture", face, nLevel, pLockedRect, pRect, dwFlags);
 }
 
 HRESULT D3D9CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, UINT nLevel)

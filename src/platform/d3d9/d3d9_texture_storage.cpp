@@ -17,14 +17,14 @@ D3D9TextureStorage::D3D9TextureStorage(GLenum target, UINT nFaces, UINT nWidth, 
     glTexParameteri(m_target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(m_target, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteriv(m_target, GL_TEXTURE_SWIZZLE_RGBA, m_glFormat.swizzle);
+    // Every image starts black and transparent, uploaded from one level's worth
+    // of zeros: level 0 is the largest.
+    const std::vector<BYTE> zeros(LevelBytes(0), 0);
     for (UINT nFace = 0; nFace < m_nFaces; ++nFace)
     {
         for (UINT nLevel = 0; nLevel < m_nLevels; ++nLevel)
         {
-            const UINT nPitch = D3D9LevelPitch(m_glFormat, D3D9LevelExtent(m_nWidth, nLevel));
-            const UINT nRows = D3D9LevelRows(m_glFormat, D3D9LevelExtent(m_nHeight, nLevel));
-            ImageAt(nFace, nLevel).bytes.assign(nPitch * nRows, 0);
-            Upload(nFace, nLevel, true);
+            Upload(nFace, nLevel, true, zeros.data());
         }
     }
 }
@@ -67,7 +67,7 @@ HRESULT D3D9TextureStorage::GetLevelDesc(const char* pOwner, UINT nLevel, D3DSUR
 }
 
 HRESULT D3D9TextureStorage::LockRect(const char* pOwner, UINT nFace, UINT nLevel, D3DLOCKED_RECT* pLockedRect,
-                                     const RECT* pRect)
+                                     const RECT* pRect, DWORD dwFlags)
 {
     const HRESULT hr = CheckImage(pOwner, nFace, nLevel);
     if (FAILED(hr))
@@ -84,6 +84,11 @@ HRESULT D3D9TextureStorage::LockRect(const char* pOwner, UINT nFace, UINT nLevel
         return D3D9Fail(D3DERR_INVALIDCALL, pOwner, "face %u level %u is locked already", nFace, nLevel);
     }
     image.bLocked = true;
+    image.bytes.resize(LevelBytes(nLevel));
+    if ((dwFlags & D3DLOCK_DISCARD) == 0)
+    {
+        ReadBack(nFace, nLevel, image.bytes.data());
+    }
     pLockedRect->Pitch = static_cast<INT>(D3D9LevelPitch(m_glFormat, D3D9LevelExtent(m_nWidth, nLevel)));
     pLockedRect->pBits = image.bytes.data();
     return S_OK;
@@ -103,37 +108,60 @@ HRESULT D3D9TextureStorage::UnlockRect(const char* pOwner, UINT nFace, UINT nLev
     }
     image.bLocked = false;
     glBindTexture(m_target, m_name);
-    Upload(nFace, nLevel, false);
+    Upload(nFace, nLevel, false, image.bytes.data());
+    std::vector<BYTE>().swap(image.bytes);
     return S_OK;
+}
+
+GLenum D3D9TextureStorage::ImageTarget(UINT nFace) const
+{
+    return m_target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + nFace : m_target;
+}
+
+size_t D3D9TextureStorage::LevelBytes(UINT nLevel) const
+{
+    return size_t(D3D9LevelPitch(m_glFormat, D3D9LevelExtent(m_nWidth, nLevel))) *
+           D3D9LevelRows(m_glFormat, D3D9LevelExtent(m_nHeight, nLevel));
+}
+
+void D3D9TextureStorage::ReadBack(UINT nFace, UINT nLevel, BYTE* pBytes) const
+{
+    glBindTexture(m_target, m_name);
+    if (m_glFormat.bCompressed)
+    {
+        glGetCompressedTexImage(ImageTarget(nFace), static_cast<GLint>(nLevel), pBytes);
+    }
+    else
+    {
+        glGetTexImage(ImageTarget(nFace), static_cast<GLint>(nLevel), m_glFormat.format, m_glFormat.type, pBytes);
+    }
 }
 
 // Rows go up as stored: row 0, the top of the image, lands at t = 0, which is
 // where Direct3D's v = 0 samples. Cube faces follow OpenGL's face order, which
 // is Direct3D's.
-void D3D9TextureStorage::Upload(UINT nFace, UINT nLevel, bool bAllocate)
+void D3D9TextureStorage::Upload(UINT nFace, UINT nLevel, bool bAllocate, const BYTE* pBytes) const
 {
-    const GLenum imageTarget = m_target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + nFace : m_target;
+    const GLenum imageTarget = ImageTarget(nFace);
     const GLsizei nWidth = static_cast<GLsizei>(D3D9LevelExtent(m_nWidth, nLevel));
     const GLsizei nHeight = static_cast<GLsizei>(D3D9LevelExtent(m_nHeight, nLevel));
-    const std::vector<BYTE>& bytes = ImageAt(nFace, nLevel).bytes;
     const GLint level = static_cast<GLint>(nLevel);
-    const GLsizei nBytes = static_cast<GLsizei>(bytes.size());
+    const GLsizei nBytes = static_cast<GLsizei>(LevelBytes(nLevel));
     if (m_glFormat.bCompressed && bAllocate)
     {
-        glCompressedTexImage2D(imageTarget, level, m_glFormat.internalFormat, nWidth, nHeight, 0, nBytes, bytes.data());
+        glCompressedTexImage2D(imageTarget, level, m_glFormat.internalFormat, nWidth, nHeight, 0, nBytes, pBytes);
     }
     else if (m_glFormat.bCompressed)
     {
-        glCompressedTexSubImage2D(imageTarget, level, 0, 0, nWidth, nHeight, m_glFormat.internalFormat, nBytes,
-                                  bytes.data());
+        glCompressedTexSubImage2D(imageTarget, level, 0, 0, nWidth, nHeight, m_glFormat.internalFormat, nBytes, pBytes);
     }
     else if (bAllocate)
     {
         glTexImage2D(imageTarget, level, static_cast<GLint>(m_glFormat.internalFormat), nWidth, nHeight, 0,
-                     m_glFormat.format, m_glFormat.type, bytes.data());
+                     m_glFormat.format, m_glFormat.type, pBytes);
     }
     else
     {
-        glTexSubImage2D(imageTarget, level, 0, 0, nWidth, nHeight, m_glFormat.format, m_glFormat.type, bytes.data());
+        glTexSubImage2D(imageTarget, level, 0, 0, nWidth, nHeight, m_glFormat.format, m_glFormat.type, pBytes);
     }
 }

@@ -1,6 +1,7 @@
 // The images of a 2D or cube texture: one OpenGL texture holding every face and
-// mip level, and a copy of each image in main memory that LockRect hands out and
-// UnlockRect uploads.
+// mip level. OpenGL's copy is the only one kept: LockRect hands out a level in
+// main memory, read back from OpenGL, and UnlockRect uploads it and frees it,
+// so that a texture costs main memory for its locked levels only.
 #pragma once
 
 #include "platform/d3d9/d3d9_texture_format.h"
@@ -19,7 +20,10 @@ public:
 
     // pOwner names the texture in error messages.
     HRESULT GetLevelDesc(const char* pOwner, UINT nLevel, D3DSURFACE_DESC* pDesc) const;
-    HRESULT LockRect(const char* pOwner, UINT nFace, UINT nLevel, D3DLOCKED_RECT* pLockedRect, const RECT* pRect);
+    // D3DLOCK_DISCARD in dwFlags skips the read-back: the caller writes the
+    // whole level.
+    HRESULT LockRect(const char* pOwner, UINT nFace, UINT nLevel, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                     DWORD dwFlags);
     HRESULT UnlockRect(const char* pOwner, UINT nFace, UINT nLevel);
 
     UINT LevelCount() const { return m_nLevels; }
@@ -29,13 +33,16 @@ public:
 private:
     struct Image
     {
-        std::vector<BYTE> bytes;
+        std::vector<BYTE> bytes;  // empty unless locked
         bool bLocked = false;
     };
 
     HRESULT CheckImage(const char* pOwner, UINT nFace, UINT nLevel) const;
     Image& ImageAt(UINT nFace, UINT nLevel) { return m_images[nFace * m_nLevels + nLevel]; }
-    void Upload(UINT nFace, UINT nLevel, bool bAllocate);
+    GLenum ImageTarget(UINT nFace) const;
+    size_t LevelBytes(UINT nLevel) const;
+    void ReadBack(UINT nFace, UINT nLevel, BYTE* pBytes) const;
+    void Upload(UINT nFace, UINT nLevel, bool bAllocate, const BYTE* pBytes) const;
 
     GLenum m_target;
     UINT m_nFaces;

@@ -213,3 +213,95 @@ TEST_F(D3D9Texture, ProgramsSampleTheirSamplersTexturesAndKeepThemAlive)
     pProgram->Release();
     EXPECT_EQ(D3D9GLLiveObjectCount(m_pDevice), 0u);
 }
+
+namespace {
+// A byte of every face and level of its own, so that a level read back from
+// the wrong face, level or row shows.
+BYTE PatternByte(UINT nFace, UINT nLevel, size_t nOffset)
+{
+    return static_cast<BYTE>(nOffset * 7 + nFace * 31 + nLevel * 13 + 1);
+}
+
+// Locks every level of every face of a texture in turn and either writes the
+// pattern into it or checks that it holds the pattern (or zeros, when fresh).
+enum class LevelPass
+{
+    ExpectZeros,
+    Write,
+    ExpectPattern
+};
+
+template <class Lock, class Unlock>
+void PassOverLevels(LevelPass pass, UINT nFaces, UINT nLevels, UINT nBytesOfLevel0, UINT nRowsOfLevel0, Lock lock,
+                    Unlock unlock)
+{
+    for (UINT nFace = 0; nFace < nFaces; ++nFace)
+    {
+        for (UINT nLevel = 0; nLevel < nLevels; ++nLevel)
+        {
+            SCOPED_TRACE(testing::Message() << "face " << nFace << " level " << nLevel);
+            D3DLOCKED_RECT locked;
+            ASSERT_EQ(lock(nFace, nLevel, &locked, pass == LevelPass::Write ? D3DLOCK_DISCARD : 0), S_OK);
+            // Level 1 of the cases below has half the rows of level 0 and half its pitch.
+            const size_t nBytes = nLevel == 0 ? nBytesOfLevel0 : nBytesOfLevel0 / 4;
+            const UINT nRows = nLevel == 0 ? nRowsOfLevel0 : nRowsOfLevel0 / 2;
+            EXPECT_EQ(static_cast<size_t>(locked.Pitch) * nRows, nBytes);
+            BYTE* pBits = static_cast<BYTE*>(locked.pBits);
+            size_t nWrong = 0;
+            for (size_t i = 0; i < nBytes; ++i)
+            {
+                if (pass == LevelPass::Write)
+                    pBits[i] = PatternByte(nFace, nLevel, i);
+                else if (pBits[i] != (pass == LevelPass::ExpectZeros ? 0 : PatternByte(nFace, nLevel, i)))
+                    ++nWrong;
+            }
+            EXPECT_EQ(nWrong, 0u) << "bytes that differ of " << nBytes;
+            ASSERT_EQ(unlock(nFace, nLevel), S_OK);
+        }
+    }
+}
+}  // namespace
+
+TEST_F(D3D9Texture, LockedLevelsHoldWhatWasLastUploaded)
+{
+    // Two levels each, level 1 half as wide and high in texels or blocks. Odd
+    // row lengths show rows read back with padding.
+    struct Case
+    {
+        D3DFORMAT format;
+        UINT nSize;      // of level 0, in texels
+        UINT nRowBytes;  // of level 0
+        UINT nRows;      // of level 0: texel rows, or block rows
+    };
+    const Case cases[] = {
+        {D3DFMT_A8R8G8B8, 6, 6 * 4, 6}, {D3DFMT_R5G6B5, 6, 6 * 2, 6}, {D3DFMT_A8, 6, 6, 6},
+        {D3DFMT_DXT1, 8, 2 * 8, 2},     {D3DFMT_DXT5, 8, 2 * 16, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<unsigned>(c.format));
+        const UINT nBytes = c.nRowBytes * c.nRows;
+        IDirect3DTexture9* pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(c.nSize, c.nSize, 2, 0, c.format, D3DPOOL_MANAGED, &pTexture, nullptr),
+                  S_OK);
+        const auto lock2D = [&](UINT, UINT nLevel, D3DLOCKED_RECT* pLocked, DWORD dwFlags) {
+            return pTexture->LockRect(nLevel, pLocked, nullptr, dwFlags);
+        };
+        const auto unlock2D = [&](UINT, UINT nLevel) { return pTexture->UnlockRect(nLevel); };
+        for (LevelPass pass : {LevelPass::ExpectZeros, LevelPass::Write, LevelPass::ExpectPattern})
+            PassOverLevels(pass, 1, 2, nBytes, c.nRows, lock2D, unlock2D);
+        pTexture->Release();
+
+        IDirect3DCubeTexture9* pCube = nullptr;
+        ASSERT_EQ(m_pDevice->CreateCubeTexture(c.nSize, 2, 0, c.format, D3DPOOL_MANAGED, &pCube, nullptr), S_OK);
+        const auto lockCube = [&](UINT nFace, UINT nLevel, D3DLOCKED_RECT* pLocked, DWORD dwFlags) {
+            return pCube->LockRect(static_cast<D3DCUBEMAP_FACES>(nFace), nLevel, pLocked, nullptr, dwFlags);
+        };
+        const auto unlockCube = [&](UINT nFace, UINT nLevel) {
+            return pCube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(nFace), nLevel);
+        };
+        for (LevelPass pass : {LevelPass::ExpectZeros, LevelPass::Write, LevelPass::ExpectPattern})
+            PassOverLevels(pass, 6, 2, nBytes, c.nRows, lockCube, unlockCube);
+        pCube->Release();
+    }
+}
