@@ -5,10 +5,9 @@
 #include "platform/d3dx9/dds_mip_chain.h"
 #include "platform/d3dx9/dds_parse.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,8 +41,16 @@ HRESULT DeviceCannotHold(HRESULT hr, const TextureRequest& request)
     return D3DXFail(hr, request.szFunction, request.path, "the device cannot hold the texture");
 }
 
-// Reads and checks the file, and gives it the levels asked for.
-HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsImage* pImage)
+// A file read and checked, and the chain of levels its texture is to have.
+struct LoadedImage
+{
+    DdsImage image;
+    DdsMipChain chain;
+};
+
+// Reads and checks the file and plans the levels asked for. The file's bytes
+// are let go once parsed: the image holds each level.
+HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, LoadedImage* pLoaded)
 {
     if (request.bExtrasAsked)
         return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path,
@@ -54,15 +61,17 @@ HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsI
     HRESULT hr = pDevice->GetDeviceCaps(&caps);
     if (FAILED(hr))
         return D3DXFail(hr, request.szFunction, request.path, "the device gives no capabilities");
-    std::string bytes, reason;
-    hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
-    if (FAILED(hr))
-        return D3DXFail(hr, request.szFunction, request.path, reason);
     DdsImage image;
-    const DdsStatus status = ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path, image,
-                                      caps.MaxTextureWidth, caps.MaxTextureHeight);
-    if (!status.Ok())
-        return DdsFailure(status, request.szFunction);
+    {
+        std::string bytes, reason;
+        hr = ReadWholeFile(request.path, kMaxTextureFileBytes, &bytes, &reason);
+        if (FAILED(hr))
+            return D3DXFail(hr, request.szFunction, request.path, reason);
+        const DdsStatus status = ParseDds(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), request.path,
+                                          image, caps.MaxTextureWidth, caps.MaxTextureHeight);
+        if (!status.Ok())
+            return DdsFailure(status, request.szFunction);
+    }
     if ((image.faceCount == 6) != request.bCube)
         return D3DXFail(D3DXERR_INVALIDDATA, request.szFunction, request.path,
                         request.bCube ? "not a cube map" : "a cube map, not a 2D texture");
@@ -74,53 +83,43 @@ HRESULT LoadImage(IDirect3DDevice9* pDevice, const TextureRequest& request, DdsI
     if (!bSizeAsFile)
         return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path, "resizing a texture is not supported");
 
-    const UINT nFullChain = FullChainLevelCount(image.width, image.height);
-    const UINT nLevels = (request.nMipLevels == D3DX_DEFAULT || request.nMipLevels == 0)
-                           ? nFullChain
-                           : std::min(request.nMipLevels, nFullChain);
-    if (nLevels > image.levelCount)
-        image = WithMipLevels(image, nLevels);
-    else
-        image.levelCount = nLevels;
-
-    if (request.format != D3DFMT_UNKNOWN && request.format != static_cast<D3DFORMAT>(image.format))
+    const DdsMipChain chain = PlanMipChain(image, request.nMipLevels == D3DX_DEFAULT ? 0 : request.nMipLevels);
+    if (request.format != D3DFMT_UNKNOWN && request.format != static_cast<D3DFORMAT>(chain.format))
         return D3DXFail(D3DERR_INVALIDCALL, request.szFunction, request.path,
                         "converting a texture to another format is not supported");
-    *pImage = std::move(image);
+    *pLoaded = {std::move(image), chain};
     return S_OK;
 }
 
-// Copies one level into locked texture memory row by row (rows of 4 x 4 blocks
-// for a compressed format), honouring the texture's pitch.
-void CopyLevel(const DdsImage& image, const DdsLevel& level, const D3DLOCKED_RECT& locked)
-{
-    const bool bBlocks = IsBlockCompressed(image.format);
-    const uint32_t nRows = bBlocks ? (level.height + 3) / 4 : level.height;
-    const uint32_t nRowBytes = static_cast<uint32_t>(level.bytes.size() / std::max(nRows, 1u));
-    for (uint32_t row = 0; row < nRows; ++row)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch,
-                    level.bytes.data() + size_t(row) * nRowBytes, nRowBytes);
-}
-
-// Copies every level of every face into the texture; a failed lock releases it.
+// Writes every level of every face straight into the texture's locked memory;
+// a failed lock releases the texture. A level the file lacks is halved from the
+// one before, so that one stays locked until the next is written: at most two
+// levels of one face are in main memory beside the image.
 template <typename Texture, typename LockLevel, typename UnlockLevel>
-HRESULT FillLevels(Texture*& pTexture, const DdsImage& image, LockLevel lockLevel, UnlockLevel unlockLevel)
+HRESULT FillLevels(Texture*& pTexture, const LoadedImage& loaded, LockLevel lockLevel, UnlockLevel unlockLevel)
 {
-    for (UINT face = 0; face < image.faceCount; ++face)
+    for (UINT face = 0; face < loaded.image.faceCount; ++face)
     {
-        for (UINT level = 0; level < image.levelCount; ++level)
+        DdsLevelMemory previous;
+        for (UINT level = 0; level < loaded.chain.levelCount; ++level)
         {
             D3DLOCKED_RECT locked;
             const HRESULT hr = lockLevel(face, level, &locked);
             if (FAILED(hr))
             {
+                if (level > 0)
+                    unlockLevel(face, level - 1);
                 pTexture->Release();
                 pTexture = nullptr;
                 return hr;
             }
-            CopyLevel(image, image.Level(face, level), locked);
-            unlockLevel(face, level);
+            const DdsLevelMemory target{static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch)};
+            WriteMipLevel(loaded.image, loaded.chain, face, level, previous, target);
+            if (level > 0)
+                unlockLevel(face, level - 1);
+            previous = target;
         }
+        unlockLevel(face, loaded.chain.levelCount - 1);
     }
     return S_OK;
 }
@@ -138,19 +137,21 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrcFile
     const TextureRequest request{
         "D3DXCreateTextureFromFileExW",       PathFromWide(pSrcFile), nWidth, nHeight, nMipLevels, format, false,
         colorKey != 0 || pSrcInfo || pPalette};
-    DdsImage image;
-    HRESULT hr = LoadImage(pDevice, request, &image);
+    LoadedImage loaded;
+    HRESULT hr = LoadImage(pDevice, request, &loaded);
     if (FAILED(hr))
         return hr;
 
     IDirect3DTexture9* pTexture = nullptr;
-    hr = pDevice->CreateTexture(image.width, image.height, image.levelCount, dwUsage,
-                                static_cast<D3DFORMAT>(image.format), pool, &pTexture, nullptr);
+    hr = pDevice->CreateTexture(loaded.image.width, loaded.image.height, loaded.chain.levelCount, dwUsage,
+                                static_cast<D3DFORMAT>(loaded.chain.format), pool, &pTexture, nullptr);
     if (FAILED(hr))
         return DeviceCannotHold(hr, request);
     hr = FillLevels(
-        pTexture, image,
-        [&](UINT, UINT level, D3DLOCKED_RECT* pLocked) { return pTexture->LockRect(level, pLocked, nullptr, 0); },
+        pTexture, loaded,
+        [&](UINT, UINT level, D3DLOCKED_RECT* pLocked) {
+            return pTexture->LockRect(level, pLocked, nullptr, D3DLOCK_DISCARD);
+        },
         [&](UINT, UINT level) { pTexture->UnlockRect(level); });
     *ppTexture = pTexture;
     return FAILED(hr) ? DeviceCannotHold(hr, request) : hr;
@@ -167,20 +168,20 @@ HRESULT D3DXCreateCubeTextureFromFileExW(IDirect3DDevice9* pDevice, LPCWSTR pSrc
     const TextureRequest request{
         "D3DXCreateCubeTextureFromFileExW",   PathFromWide(pSrcFile), nSize, nSize, nMipLevels, format, true,
         colorKey != 0 || pSrcInfo || pPalette};
-    DdsImage image;
-    HRESULT hr = LoadImage(pDevice, request, &image);
+    LoadedImage loaded;
+    HRESULT hr = LoadImage(pDevice, request, &loaded);
     if (FAILED(hr))
         return hr;
 
     IDirect3DCubeTexture9* pCube = nullptr;
-    hr = pDevice->CreateCubeTexture(image.width, image.levelCount, dwUsage, static_cast<D3DFORMAT>(image.format), pool,
-                                    &pCube, nullptr);
+    hr = pDevice->CreateCubeTexture(loaded.image.width, loaded.chain.levelCount, dwUsage,
+                                    static_cast<D3DFORMAT>(loaded.chain.format), pool, &pCube, nullptr);
     if (FAILED(hr))
         return DeviceCannotHold(hr, request);
     hr = FillLevels(
-        pCube, image,
+        pCube, loaded,
         [&](UINT face, UINT level, D3DLOCKED_RECT* pLocked) {
-            return pCube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, pLocked, nullptr, 0);
+            return pCube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, pLocked, nullptr, D3DLOCK_DISCARD);
         },
         [&](UINT face, UINT level) { pCube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level); });
     *ppCubeTexture = pCube;

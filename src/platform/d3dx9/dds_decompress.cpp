@@ -3,7 +3,6 @@
 #include "platform/d3dx9/little_endian.h"
 
 #include <cassert>
-#include <utility>
 
 namespace {
 
@@ -124,14 +123,13 @@ void DecodeDxtBlock(DdsFormat format, const uint8_t* block, uint8_t rgba[kDxtBlo
     }
 }
 
-std::vector<uint8_t> DecompressLevelToRgba(DdsFormat format, const DdsLevel& level)
+void DecompressLevelToA8R8G8B8(DdsFormat format, const DdsLevel& level, const DdsLevelMemory& target)
 {
     const uint32_t blockBytes = BytesPerBlockOrTexel(format);
     const uint32_t blocksWide = (level.width + 3) / 4;
     const uint32_t blocksHigh = (level.height + 3) / 4;
     assert(level.bytes.size() == size_t(blocksWide) * blocksHigh * blockBytes && "level bytes do not match its size");
 
-    std::vector<uint8_t> rgba(size_t(level.width) * level.height * 4);
     uint8_t block[kDxtBlockTexels * 4];
     for (uint32_t by = 0; by < blocksHigh; ++by)
     {
@@ -141,28 +139,18 @@ std::vector<uint8_t> DecompressLevelToRgba(DdsFormat format, const DdsLevel& lev
             // Levels smaller than a block use its top-left texels only.
             for (uint32_t y = 0; y < 4 && by * 4 + y < level.height; ++y)
             {
+                uint8_t* pRow = target.pBits + size_t(by * 4 + y) * target.nPitch;
                 for (uint32_t x = 0; x < 4 && bx * 4 + x < level.width; ++x)
                 {
-                    const size_t target = (size_t(by * 4 + y) * level.width + bx * 4 + x) * 4;
-                    for (uint32_t c = 0; c < 4; ++c)
-                        rgba[target + c] = block[(y * 4 + x) * 4 + c];
+                    const uint8_t* pRgba = &block[(y * 4 + x) * 4];
+                    // A8R8G8B8 keeps blue in the first byte of a texel.
+                    uint8_t* pTexel = pRow + size_t(bx * 4 + x) * 4;
+                    pTexel[0] = pRgba[2];
+                    pTexel[1] = pRgba[1];
+                    pTexel[2] = pRgba[0];
+                    pTexel[3] = pRgba[3];
                 }
             }
         }
     }
-    return rgba;
-}
-
-DdsImage DecompressToA8R8G8B8(const DdsImage& image)
-{
-    DdsImage out = image;
-    out.format = DdsFormat::A8R8G8B8;
-    for (DdsLevel& level : out.levels)
-    {
-        level.bytes = DecompressLevelToRgba(image.format, level);
-        // A8R8G8B8 keeps blue in the first byte of a texel.
-        for (size_t i = 0; i < level.bytes.size(); i += 4)
-            std::swap(level.bytes[i], level.bytes[i + 2]);
-    }
-    return out;
 }

@@ -6,7 +6,6 @@
 #include "platform/d3dx9/dds_image.h"
 
 #include <cstdint>
-#include <vector>
 
 constexpr uint32_t kDxtBlockTexels = 16;
 
@@ -16,8 +15,7 @@ constexpr uint32_t kDxtBlockTexels = 16;
 // DXT5 colour blocks always use four colours.
 void DecodeDxtBlock(DdsFormat format, const uint8_t* block, uint8_t rgba[kDxtBlockTexels * 4]);
 
-// A compressed level as width * height texels of bytes R, G, B, A, top row first.
-std::vector<uint8_t> DecompressLevelToRgba(DdsFormat format, const DdsLevel& level);
-
-// The same image with every level decoded and stored as A8R8G8B8.
-DdsImage DecompressToA8R8G8B8(const DdsImage& image);
+// Decodes a compressed level into `target` as width * height A8R8G8B8 texels
+// (bytes B, G, R, A), top row first, straight from its blocks: no copy of the
+// whole level is made on the way.
+void DecompressLevelToA8R8G8B8(DdsFormat format, const DdsLevel& level, const DdsLevelMemory& target);

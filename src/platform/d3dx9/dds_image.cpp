@@ -45,3 +45,8 @@ uint64_t LevelByteSize(DdsFormat format, uint32_t width, uint32_t height)
     }
     return uint64_t(width) * height * BytesPerBlockOrTexel(format);
 }
+
+uint32_t LevelRowCount(DdsFormat format, uint32_t height)
+{
+    return IsBlockCompressed(format) ? (height + 3) / 4 : height;
+}

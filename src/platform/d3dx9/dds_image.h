@@ -3,6 +3,7 @@
 // as the file stores them (row 0 is the top of the image, as in Direct3D).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ struct DdsLevel
     std::vector<uint8_t> bytes;
 };
 
+// Memory a level is written into, such as a locked texture level: its rows (of
+// texels, or of 4 x 4 blocks for a compressed format) lie nPitch bytes apart.
+struct DdsLevelMemory
+{
+    uint8_t* pBits = nullptr;
+    size_t nPitch = 0;
+};
+
 struct DdsImage
 {
     DdsFormat format = DdsFormat::A8R8G8B8;
@@ -54,6 +63,10 @@ uint32_t FullChainLevelCount(uint32_t width, uint32_t height);
 // Bytes of one level of the given size, as the DDS layout packs it. 64-bit so the
 // product of two large dimensions cannot wrap.
 uint64_t LevelByteSize(DdsFormat format, uint32_t width, uint32_t height);
+
+// Rows of a level as the DDS layout packs them: rows of texels, or of 4 x 4
+// blocks for a compressed format. Each row is LevelByteSize(format, width, 1).
+uint32_t LevelRowCount(DdsFormat format, uint32_t height);
 
 enum class DdsErrorCode
 {

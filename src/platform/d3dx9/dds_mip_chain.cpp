@@ -4,56 +4,99 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
-DdsLevel HalveLevel(const DdsLevel& level)
+namespace {
+
+// Copies a level the image holds, row by row, into memory of another pitch.
+void CopyLevel(DdsFormat format, const DdsLevel& level, const DdsLevelMemory& target)
 {
-    assert(level.bytes.size() == size_t(level.width) * level.height * 4 && "HalveLevel takes 4-byte texels");
-    DdsLevel out;
-    out.width = std::max(1u, level.width / 2);
-    out.height = std::max(1u, level.height / 2);
-    out.bytes.resize(size_t(out.width) * out.height * 4);
-    for (uint32_t y = 0; y < out.height; ++y)
+    const size_t nRowBytes = LevelByteSize(format, level.width, 1);
+    const uint32_t nRows = LevelRowCount(format, level.height);
+    assert(level.bytes.size() == nRowBytes * nRows && "level bytes do not match its size");
+    for (uint32_t row = 0; row < nRows; ++row)
+        std::memcpy(target.pBits + size_t(row) * target.nPitch, level.bytes.data() + size_t(row) * nRowBytes,
+                    nRowBytes);
+}
+
+// Halves a level of 4-byte texels, `width` x `height`, into the next level.
+void HalveLevel(const DdsLevelMemory& source, uint32_t width, uint32_t height, const DdsLevelMemory& target)
+{
+    const uint32_t outWidth = std::max(1u, width / 2);
+    const uint32_t outHeight = std::max(1u, height / 2);
+    for (uint32_t y = 0; y < outHeight; ++y)
     {
-        const uint32_t y0 = 2 * y;
-        const uint32_t y1 = std::min(y0 + 1, level.height - 1);
-        for (uint32_t x = 0; x < out.width; ++x)
+        const uint8_t* pRow0 = source.pBits + size_t(2 * y) * source.nPitch;
+        const uint8_t* pRow1 = source.pBits + size_t(std::min(2 * y + 1, height - 1)) * source.nPitch;
+        uint8_t* pOut = target.pBits + size_t(y) * target.nPitch;
+        for (uint32_t x = 0; x < outWidth; ++x)
         {
-            const uint32_t x0 = 2 * x;
-            const uint32_t x1 = std::min(x0 + 1, level.width - 1);
+            const size_t x0 = size_t(2 * x) * 4;
+            const size_t x1 = size_t(std::min(2 * x + 1, width - 1)) * 4;
             for (uint32_t c = 0; c < 4; ++c)
             {
-                auto texel = [&](uint32_t sx, uint32_t sy) {
-                    return uint32_t(level.bytes[(size_t(sy) * level.width + sx) * 4 + c]);
-                };
-                const uint32_t sum = texel(x0, y0) + texel(x1, y0) + texel(x0, y1) + texel(x1, y1);
-                out.bytes[(size_t(y) * out.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
+                const uint32_t sum = uint32_t(pRow0[x0 + c]) + pRow0[x1 + c] + pRow1[x0 + c] + pRow1[x1 + c];
+                pOut[size_t(x) * 4 + c] = uint8_t((sum + 2) / 4);
             }
         }
     }
-    return out;
+}
+
+}  // namespace
+
+DdsMipChain PlanMipChain(const DdsImage& image, uint32_t levelCount)
+{
+    const uint32_t fullChain = FullChainLevelCount(image.width, image.height);
+    DdsMipChain chain;
+    chain.levelCount = levelCount == 0 ? fullChain : std::min(levelCount, fullChain);
+    chain.fileLevelCount = std::min(chain.levelCount, image.levelCount);
+    chain.bDecode = chain.levelCount > image.levelCount && IsBlockCompressed(image.format);
+    chain.format = chain.bDecode ? DdsFormat::A8R8G8B8 : image.format;
+    return chain;
+}
+
+void WriteMipLevel(const DdsImage& image, const DdsMipChain& chain, uint32_t face, uint32_t level,
+                   const DdsLevelMemory& previous, const DdsLevelMemory& target)
+{
+    assert(level < chain.levelCount && "the chain has no such level");
+    if (level >= chain.fileLevelCount)
+    {
+        assert(!IsBlockCompressed(chain.format) && "only levels of 4-byte texels are halved");
+        HalveLevel(previous, MipDimension(image.width, level - 1), MipDimension(image.height, level - 1), target);
+    }
+    else if (chain.bDecode)
+    {
+        DecompressLevelToA8R8G8B8(image.format, image.Level(face, level), target);
+    }
+    else
+    {
+        CopyLevel(image.format, image.Level(face, level), target);
+    }
 }
 
 DdsImage WithMipLevels(const DdsImage& image, uint32_t levelCount)
 {
-    const uint32_t fullChain = FullChainLevelCount(image.width, image.height);
-    const uint32_t wanted = levelCount == 0 ? fullChain : std::min(levelCount, fullChain);
-    const uint32_t kept = std::min(wanted, image.levelCount);
-    const bool needsNewLevels = wanted > image.levelCount;
-    const DdsImage source = needsNewLevels && IsBlockCompressed(image.format) ? DecompressToA8R8G8B8(image) : image;
-
+    const DdsMipChain chain = PlanMipChain(image, levelCount);
     DdsImage out;
-    out.format = source.format;
-    out.width = source.width;
-    out.height = source.height;
-    out.faceCount = source.faceCount;
-    out.levelCount = wanted;
-    out.levels.reserve(size_t(out.faceCount) * wanted);
-    for (uint32_t face = 0; face < source.faceCount; ++face)
+    out.format = chain.format;
+    out.width = image.width;
+    out.height = image.height;
+    out.faceCount = image.faceCount;
+    out.levelCount = chain.levelCount;
+    out.levels.resize(size_t(out.faceCount) * out.levelCount);
+    for (uint32_t face = 0; face < out.faceCount; ++face)
     {
-        for (uint32_t level = 0; level < kept; ++level)
-            out.levels.push_back(source.Level(face, level));
-        for (uint32_t level = kept; level < wanted; ++level)
-            out.levels.push_back(HalveLevel(out.levels.back()));
+        DdsLevelMemory previous;
+        for (uint32_t level = 0; level < out.levelCount; ++level)
+        {
+            DdsLevel& made = out.levels[size_t(face) * out.levelCount + level];
+            made.width = MipDimension(image.width, level);
+            made.height = MipDimension(image.height, level);
+            made.bytes.resize(LevelByteSize(out.format, made.width, made.height));
+            const DdsLevelMemory target{made.bytes.data(), LevelByteSize(out.format, made.width, 1)};
+            WriteMipLevel(image, chain, face, level, previous, target);
+            previous = target;
+        }
     }
     return out;
 }

@@ -118,32 +118,45 @@ TEST(DxtDecode, Dxt5InterpolatesAlphaInBothModes)
     }
 }
 
+// The level decoded into memory of its own, rows `nPitch` bytes apart.
+std::vector<uint8_t> DecodeLevel(const DdsLevel& level, size_t nPitch)
+{
+    std::vector<uint8_t> texels(nPitch * level.height, 0xEE);
+    DecompressLevelToA8R8G8B8(DdsFormat::DXT1, level, {texels.data(), nPitch});
+    return texels;
+}
+
 TEST(DxtDecode, LevelsSpanBlocksAndCropSmallLevels)
 {
     // 8 x 4: a red block, then a blue one.
     DdsLevel level{8, 4, ColorBlock(kRed565, 0, {})};
     const std::vector<uint8_t> blue = ColorBlock(kBlue565, 0, {});
     level.bytes.insert(level.bytes.end(), blue.begin(), blue.end());
-    const std::vector<uint8_t> rgba = DecompressLevelToRgba(DdsFormat::DXT1, level);
-    ASSERT_EQ(rgba.size(), 8u * 4 * 4);
-    EXPECT_EQ(rgba[(3 * 8 + 3) * 4 + 0], 255);  // bottom right of the red block
-    EXPECT_EQ(rgba[(3 * 8 + 4) * 4 + 2], 255);  // bottom left of the blue block
-    EXPECT_EQ(rgba[(3 * 8 + 4) * 4 + 0], 0);
+    const std::vector<uint8_t> texels = DecodeLevel(level, 8 * 4);
+    // Bytes B, G, R, A.
+    EXPECT_EQ(texels[(3 * 8 + 3) * 4 + 2], 255);  // bottom right of the red block
+    EXPECT_EQ(texels[(3 * 8 + 4) * 4 + 0], 255);  // bottom left of the blue block
+    EXPECT_EQ(texels[(3 * 8 + 4) * 4 + 2], 0);
 
     // A 2 x 1 level keeps the top-left texels of its only block.
     const DdsLevel small{2, 1, ColorBlock(kRed565, kBlue565, {1, 0, 0, 0, 1, 1, 1, 1})};
-    EXPECT_EQ(DecompressLevelToRgba(DdsFormat::DXT1, small), (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+    EXPECT_EQ(DecodeLevel(small, 2 * 4), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
 }
 
-TEST(DxtDecode, ImageDecompressesToA8R8G8B8ByteOrder)
+TEST(DxtDecode, LevelsDecodeToA8R8G8B8RowsAtTheTargetsPitch)
 {
-    DdsImage image;
-    image.format = DdsFormat::DXT1;
-    image.width = image.height = 1;
-    image.levels = {DdsLevel{1, 1, ColorBlock(kRed565, 0, {})}};
-    const DdsImage out = DecompressToA8R8G8B8(image);
-    EXPECT_EQ(out.format, DdsFormat::A8R8G8B8);
-    EXPECT_EQ(out.levels[0].bytes, (std::vector<uint8_t>{0, 0, 255, 255}));  // B, G, R, A
+    // 4 x 4, one red block: every texel is blue, green, red, alpha = 0, 0, 255, 255, and
+    // the bytes between one row's end and the next row's start are left alone.
+    const DdsLevel level{4, 4, ColorBlock(kRed565, 0, {})};
+    const std::vector<uint8_t> texels = DecodeLevel(level, 4 * 4 + 3);
+    for (size_t row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE(row);
+        const auto start = texels.begin() + row * (4 * 4 + 3);
+        for (size_t x = 0; x < 4; ++x)
+            EXPECT_EQ(std::vector<uint8_t>(start + 4 * x, start + 4 * x + 4), (std::vector<uint8_t>{0, 0, 255, 255}));
+        EXPECT_EQ(std::vector<uint8_t>(start + 16, start + 19), std::vector<uint8_t>(3, 0xEE));
+    }
 }
 
 }  // namespace
