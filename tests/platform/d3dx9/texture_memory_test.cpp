@@ -1,5 +1,5 @@
 // The memory a large DDS file takes on its way to the device, per byte of the
-// file: the texture the device keeps, the file and one level being made, and
+// file: the texture the device keeps, the file and the levels being written, and
 // no whole copy of the image besides. Each load runs in a probe process of its
 // own, which reports its peak resident memory above what it held with the
 // device made.
