@@ -5,6 +5,7 @@
 // device made.
 #include "child_process.h"
 #include "dds_test_file.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -80,11 +81,12 @@ TEST(TextureMemory, LargeFilesPeakInProportionToTheirImage)
         const double dRisePerByte = double(nRiseKiB) * 1024 / dFileBytes;
         std::printf("%s: %.0f MiB file, peak rise %ld MiB, %.2f per file byte\n", c.szName, dFileBytes / (1 << 20),
                     nRiseKiB / 1024, dRisePerByte);
-#if !defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps freed blocks in quarantine and shadows every
         // byte: resident memory says nothing there about the loader's copies.
-        EXPECT_LE(dRisePerByte, c.dMaxRisePerFileByte);
-#endif
+        if (!IsSanitizedBuild())
+        {
+            EXPECT_LE(dRisePerByte, c.dMaxRisePerFileByte);
+        }
     }
 }
 
