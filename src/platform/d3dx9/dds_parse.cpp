@@ -1,6 +1,7 @@
 #include "platform/d3dx9/dds_parse.h"
 
 #include "platform/d3dx9/little_endian.h"
+#include "platform/d3dx9/quoted_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,8 +47,9 @@ DdsStatus Fail(DdsErrorCode code, const std::string& fileName, const std::string
     return DdsStatus{code, fileName + ": " + reason};
 }
 
-// A FourCC as its four characters when they are printable, as a number otherwise
-// (some writers store D3DFORMAT numbers there).
+// A FourCC as its four characters when they are printable, quoted as any text
+// from a file is, and as a number otherwise (some writers store D3DFORMAT
+// numbers there).
 std::string DescribeFourCC(uint32_t fourCC)
 {
     std::string text;
@@ -58,7 +60,7 @@ std::string DescribeFourCC(uint32_t fourCC)
             return std::to_string(fourCC);
         text += c;
     }
-    return "'" + text + "'";
+    return "'" + QuoteFileText(text) + "'";
 }
 
 std::string Hex(uint32_t value)

@@ -100,6 +100,9 @@ std::vector<BadInput> BadInputs()
     }
     cases.push_back({"unknown FourCC", DdsTestFile{}.Compressed("ATI2").Bytes(), DdsErrorCode::UnsupportedFormat,
                      "unsupported pixel format FourCC 'ATI2'"});
+    // A backslash is quoted as every text from a file is, so that it cannot pass for an escape.
+    cases.push_back({"FourCC with a backslash", DdsTestFile{}.Compressed("A\\BC").Bytes(),
+                     DdsErrorCode::UnsupportedFormat, "FourCC 'A\\\\BC'"});
     {
         DdsTestFile file;
         file.Compressed("DX10");
