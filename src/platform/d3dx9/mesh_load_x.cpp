@@ -20,7 +20,7 @@
 namespace {
 
 // The most a compressed file may inflate to: as much as the loader reads of a
-// file that is not compressed.
+// file that is not compressed, and kMaxInflationRatio times its own size.
 constexpr size_t kMaxInflatedBytes = 64u << 20;
 
 // The vertices already appended for the meshes of one frame, found by their
@@ -284,8 +284,8 @@ MeshStatus LoadMeshFromXMemory(const uint8_t* data, size_t size, const std::stri
     std::string inflated;
     if (header.bCompressed)
     {
-        const std::string inflateError =
-            InflateMsZip(data + kXHeaderBytes, size - kXHeaderBytes, kMaxInflatedBytes, inflated);
+        const std::string inflateError = InflateMsZip(data + kXHeaderBytes, size - kXHeaderBytes,
+                                                      std::min(kMaxInflatedBytes, kMaxInflationRatio * size), inflated);
         if (!inflateError.empty())
             return MeshFailure(MeshErrorCode::ParseFailed, name, "cannot parse the .x file: " + inflateError);
         body = inflated;

@@ -14,6 +14,12 @@
 #include <cstdint>
 #include <string>
 
+// A compressed file may inflate to at most this many times its own size (and
+// no more than an uncompressed file may hold). Meshes deflate to a fifth or a
+// tenth; a far higher ratio is a small file that would take as long to load as
+// one of its inflated size.
+constexpr size_t kMaxInflationRatio = 128;
+
 MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out);
 
 // The same from bytes in memory; `name` names them in messages.

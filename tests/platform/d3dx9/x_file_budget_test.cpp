@@ -120,8 +120,11 @@ struct HostileCase
 
 const HostileCase kCases[] = {
     {"text without newlines", [] { return Plain(StringsWithoutNewlines()); }, ""},
-    {"compressed text without newlines", [] { return Compressed(StringsWithoutNewlines()); }, ""},
-    {"copies of one triangle, compressed", [] { return Compressed(CopiesOfOneTriangle()); }, ""},
+    // Both compress several hundred times: more than a file may inflate to.
+    {"compressed text without newlines", [] { return Compressed(StringsWithoutNewlines()); },
+     "hostile.x: cannot parse the .x file: byte 16: the compressed data declares"},
+    {"copies of one triangle, compressed", [] { return Compressed(CopiesOfOneTriangle()); },
+     "hostile.x: cannot parse the .x file: byte 16: the compressed data declares"},
     {"a polygon of 80,000 corners", [] { return Plain(HugePolygon()); },
      "hostile.x: line 2: face 0 of mesh 'P' has 80000 corners, more than the 4096 a polygon may have"},
     {"a big mesh, then many small frames", [] { return Plain(BigMeshThenSmallFrames()); }, ""},

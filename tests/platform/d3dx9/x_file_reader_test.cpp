@@ -570,9 +570,16 @@ TEST(XFileReader, BadFilesFailWithTheirReasonAndPlaceInEveryEncoding)
         for (XEncoding encoding : kEncodings)
         {
             SCOPED_TRACE(std::string(c.name) + ", " + EncodingName(encoding));
-            const Loaded loaded = Load(writer.Write(encoding));
-            ExpectFailure(loaded, c.code, c.reason, PlaceWord(encoding, c.code));
-            ExpectBoundedHeap(loaded, writer.Write(Uncompressed(encoding)).size());
+            const std::string file = writer.Write(encoding);
+            const size_t nInflatedBytes = writer.Write(Uncompressed(encoding)).size();
+            const Loaded loaded = Load(file);
+            // The repetitive bodies of some cases deflate past the ratio a
+            // compressed file may inflate to, which refuses them first.
+            if (nInflatedBytes > kMaxInflationRatio * file.size())
+                ExpectFailure(loaded, MeshErrorCode::ParseFailed, "a file may inflate to", ": byte ");
+            else
+                ExpectFailure(loaded, c.code, c.reason, PlaceWord(encoding, c.code));
+            ExpectBoundedHeap(loaded, nInflatedBytes);
         }
     }
 }
