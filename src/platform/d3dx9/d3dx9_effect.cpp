@@ -4,7 +4,9 @@
 #include "platform/d3dx9/d3dx9_file.h"
 #include "platform/d3dx9/d3dx9_object.h"
 #include "platform/d3dx9/effect_file.h"
+#include "platform/d3dx9/quoted_text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -32,21 +34,21 @@ struct ParameterValue
     EffectParameter declaration;
     float values[16] = {};
     IDirect3DBaseTexture9* pTexture = nullptr;  // held with a reference
-    unsigned nVersion = 0;                      // raised by every set
+    uint64_t nStamp = 0;                        // the effect's count of sets at this one's last set; 0 before
 };
 
-struct Pass
+// One program, shared by every pass that names its pair of blocks. Programs
+// keep their uniforms, so a send needs only the parameters set since the last.
+struct Program
 {
     IDirect3DShaderProgram9* pProgram = nullptr;
-    // The version of each parameter last sent to this pass's program; programs
-    // keep their uniforms, so only what changed since needs sending.
-    std::vector<unsigned> sentVersions;
+    uint64_t nSentStamp = 0;  // the effect's count of sets when this program was last sent its values
 };
 
 struct Technique
 {
     std::string name;
-    std::vector<Pass> passes;
+    std::vector<size_t> passPrograms;  // each pass's place in the effect's programs
 };
 
 class Effect final : public D3DXObject<ID3DXEffect>
@@ -58,25 +60,24 @@ public:
     {
         for (const EffectParameter& declaration : description.parameters)
             m_Parameters.push_back(ParameterValue{declaration});
-        // Each program joins the effect as soon as it exists, so that a later
-        // failure releases it with the effect.
         for (const EffectTechnique& declared : description.techniques)
         {
             m_Techniques.push_back(Technique{declared.name, {}});
             for (const EffectPass& declaredPass : declared.passes)
-            {
-                const std::string vertex = BuildStageSource(
-                    description, *description.FindBlock(EffectStage::Vertex, declaredPass.vertexBlock));
-                const std::string fragment = BuildStageSource(
-                    description, *description.FindBlock(EffectStage::Fragment, declaredPass.fragmentBlock));
-                const std::string programName = name + ": technique " + declared.name + ", pass " + declaredPass.name;
-                IDirect3DShaderProgram9* pProgram = nullptr;
-                const HRESULT hr =
-                    m_pDevice->CreateShaderProgram(programName.c_str(), vertex.c_str(), fragment.c_str(), &pProgram);
-                if (FAILED(hr))
-                    return hr;
-                m_Techniques.back().passes.push_back(Pass{pProgram, std::vector<unsigned>(m_Parameters.size(), 0)});
-            }
+                m_Techniques.back().passPrograms.push_back(declaredPass.nProgram);
+        }
+        // Each program joins the effect as soon as it exists, so that a later
+        // failure releases it with the effect.
+        for (const EffectProgram& declared : description.programs)
+        {
+            const std::string vertex = BuildStageSource(description, description.blocks[declared.nVertexBlock]);
+            const std::string fragment = BuildStageSource(description, description.blocks[declared.nFragmentBlock]);
+            IDirect3DShaderProgram9* pProgram = nullptr;
+            const HRESULT hr = m_pDevice->CreateShaderProgram(ProgramName(description, declared, name).c_str(),
+                                                              vertex.c_str(), fragment.c_str(), &pProgram);
+            if (FAILED(hr))
+                return hr;
+            m_Programs.push_back(Program{pProgram});
         }
         m_pTechnique = &m_Techniques.front();
         return S_OK;
@@ -93,7 +94,7 @@ public:
         if (!pParameter || !pData || nBytes != ValueBytes(pParameter->declaration.type))
             return D3DERR_INVALIDCALL;
         std::memcpy(pParameter->values, pData, nBytes);
-        ++pParameter->nVersion;
+        pParameter->nStamp = ++m_nSets;
         return S_OK;
     }
 
@@ -114,7 +115,7 @@ public:
         if (pParameter->pTexture)
             pParameter->pTexture->Release();
         pParameter->pTexture = pTexture;
-        ++pParameter->nVersion;
+        pParameter->nStamp = ++m_nSets;
         return S_OK;
     }
 
@@ -140,31 +141,31 @@ public:
         m_pDevice->GetShaderProgram(&m_pSavedProgram);
         m_bInBegin = true;
         if (pPasses)
-            *pPasses = static_cast<UINT>(m_pTechnique->passes.size());
+            *pPasses = static_cast<UINT>(m_pTechnique->passPrograms.size());
         return S_OK;
     }
 
     HRESULT BeginPass(UINT nPass) override
     {
-        if (!m_bInBegin || m_pActivePass || nPass >= m_pTechnique->passes.size())
+        if (!m_bInBegin || m_pActiveProgram || nPass >= m_pTechnique->passPrograms.size())
             return D3DERR_INVALIDCALL;
-        m_pActivePass = &m_pTechnique->passes[nPass];
-        m_pDevice->SetShaderProgram(m_pActivePass->pProgram);
+        m_pActiveProgram = &m_Programs[m_pTechnique->passPrograms[nPass]];
+        m_pDevice->SetShaderProgram(m_pActiveProgram->pProgram);
         return SendChangedValues();
     }
 
     HRESULT CommitChanges() override
     {
-        if (!m_pActivePass)
+        if (!m_pActiveProgram)
             return D3DERR_INVALIDCALL;
         return SendChangedValues();
     }
 
     HRESULT EndPass() override
     {
-        if (!m_pActivePass)
+        if (!m_pActiveProgram)
             return D3DERR_INVALIDCALL;
-        m_pActivePass = nullptr;
+        m_pActiveProgram = nullptr;
         return S_OK;
     }
 
@@ -172,7 +173,7 @@ public:
     {
         if (!m_bInBegin)
             return D3DERR_INVALIDCALL;
-        m_pActivePass = nullptr;
+        m_pActiveProgram = nullptr;
         m_bInBegin = false;
         m_pDevice->SetShaderProgram(m_pSavedProgram);
         if (m_pSavedProgram)
@@ -194,11 +195,17 @@ private:
             if (parameter.pTexture)
                 parameter.pTexture->Release();
         }
-        for (Technique& technique : m_Techniques)
-        {
-            for (Pass& pass : technique.passes)
-                pass.pProgram->Release();
-        }
+        for (Program& program : m_Programs)
+            program.pProgram->Release();
+    }
+
+    // The program as compiler messages name it: after the first pass that uses it.
+    static std::string ProgramName(const EffectDescription& description, const EffectProgram& program,
+                                   const std::string& name)
+    {
+        const EffectTechnique& technique = description.techniques[program.nFirstTechnique];
+        return name + ": technique " + QuoteFileText(technique.name) + ", pass " +
+               QuoteFileText(technique.passes[program.nFirstPass].name);
     }
 
     ParameterValue* Find(D3DXHANDLE hParameter)
@@ -215,13 +222,11 @@ private:
 
     HRESULT SendChangedValues()
     {
-        IDirect3DShaderProgram9* pProgram = m_pActivePass->pProgram;
-        for (size_t i = 0; i < m_Parameters.size(); ++i)
+        IDirect3DShaderProgram9* pProgram = m_pActiveProgram->pProgram;
+        for (const ParameterValue& parameter : m_Parameters)
         {
-            ParameterValue& parameter = m_Parameters[i];
-            if (m_pActivePass->sentVersions[i] == parameter.nVersion)
+            if (parameter.nStamp <= m_pActiveProgram->nSentStamp)
                 continue;
-            m_pActivePass->sentVersions[i] = parameter.nVersion;
             const char* szName = parameter.declaration.name.c_str();
             switch (parameter.declaration.type)
             {
@@ -232,13 +237,16 @@ private:
             case EffectParameterType::Texture: pProgram->SetTexture(szName, parameter.pTexture); break;
             }
         }
+        m_pActiveProgram->nSentStamp = m_nSets;
         return S_OK;
     }
 
     std::vector<ParameterValue> m_Parameters;
+    std::vector<Program> m_Programs;
     std::vector<Technique> m_Techniques;
     Technique* m_pTechnique = nullptr;
-    Pass* m_pActivePass = nullptr;
+    Program* m_pActiveProgram = nullptr;
+    uint64_t m_nSets = 0;  // every set of a value counts one
     bool m_bInBegin = false;
     IDirect3DShaderProgram9* m_pSavedProgram = nullptr;
 };

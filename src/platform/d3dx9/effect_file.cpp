@@ -1,8 +1,11 @@
 #include "platform/d3dx9/effect_file.h"
 
+#include "platform/d3dx9/quoted_text.h"
+
 #include <cassert>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
@@ -112,10 +115,24 @@ bool IsIdentifier(const std::string& text)
     return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
 }
 
+// A name or token of the file as a message shows it: in quotes, escaped and cut.
+std::string Quoted(const std::string& text)
+{
+    return "'" + QuoteFileText(text) + "'";
+}
+
+std::string PastLimit(const std::string& what, size_t nLimit, const char* szPlural, const char* szVerb)
+{
+    return what + " is past the limit of " + std::to_string(nLimit) + " " + szPlural + " an effect may " + szVerb;
+}
+
 class EffectParser
 {
 public:
-    EffectParser(const std::string& text, EffectDescription* pEffect) : m_Lexer(text), m_pEffect(pEffect) {}
+    EffectParser(const std::string& text, EffectDescription* pEffect, const EffectLimits& limits)
+        : m_Lexer(text), m_pEffect(pEffect), m_Limits(limits)
+    {
+    }
 
     bool Parse()
     {
@@ -133,7 +150,7 @@ public:
         }
         if (m_pEffect->techniques.empty())
             return Fail(m_Lexer.Next().nLine, "the effect has no technique");
-        return true;
+        return CheckProgramSources();
     }
 
     const std::string& Error() const { return m_Error; }
@@ -149,12 +166,15 @@ private:
         }
         if (!pType)
             return Fail(typeToken.nLine,
-                        "expected a parameter type, 'glsl' or 'technique', found '" + typeToken.text + "'");
+                        "expected a parameter type, 'glsl' or 'technique', found " + Quoted(typeToken.text));
         const Token name = m_Lexer.Next();
         if (!IsIdentifier(name.text))
-            return Fail(name.nLine, "expected a parameter name after '" + typeToken.text + "'");
+            return Fail(name.nLine, "expected a parameter name after " + Quoted(typeToken.text));
         if (m_pEffect->FindParameter(name.text))
-            return Fail(name.nLine, "parameter '" + name.text + "' is declared twice");
+            return Fail(name.nLine, "parameter " + Quoted(name.text) + " is declared twice");
+        if (m_pEffect->parameters.size() == m_Limits.nMaxParameters)
+            return Fail(name.nLine,
+                        PastLimit("parameter " + Quoted(name.text), m_Limits.nMaxParameters, "parameters", "declare"));
         if (!Expect(";"))
             return false;
         m_pEffect->AddParameter({name.text, pType->type});
@@ -183,7 +203,8 @@ private:
             next = m_Lexer.Next();
         }
         if (m_pEffect->FindBlock(block.stage, block.name))
-            return Fail(stageToken.nLine, "the " + stageToken.text + " block '" + block.name + "' is defined twice");
+            return Fail(stageToken.nLine,
+                        "the " + stageToken.text + " block " + Quoted(block.name) + " is defined twice");
         if (next.text != "{{")
             return Fail(next.nLine, "expected '{{' to open the code block");
         if (!m_Lexer.ReadCodeBlock(&block.code, &block.nFirstLine))
@@ -198,21 +219,24 @@ private:
         if (!IsIdentifier(name.text))
             return Fail(techniqueToken.nLine, "expected a technique name");
         if (m_pEffect->FindTechnique(name.text))
-            return Fail(name.nLine, "technique '" + name.text + "' is defined twice");
+            return Fail(name.nLine, "technique " + Quoted(name.text) + " is defined twice");
+        if (m_pEffect->techniques.size() == m_Limits.nMaxTechniques)
+            return Fail(name.nLine,
+                        PastLimit("technique " + Quoted(name.text), m_Limits.nMaxTechniques, "techniques", "define"));
         if (!Expect("{"))
             return false;
         EffectTechnique technique{name.text, {}};
         for (Token token = m_Lexer.Next(); token.text != "}"; token = m_Lexer.Next())
         {
             if (token.text != "pass")
-                return Fail(token.nLine, "expected 'pass' or '}' in technique '" + name.text + "'");
+                return Fail(token.nLine, "expected 'pass' or '}' in technique " + Quoted(name.text));
             EffectPass pass;
-            if (!ParsePass(token, &pass))
+            if (!ParsePass(token, &pass) || !AssignProgram(&pass, technique.passes.size()))
                 return false;
             technique.passes.push_back(std::move(pass));
         }
         if (technique.passes.empty())
-            return Fail(name.nLine, "technique '" + name.text + "' has no pass");
+            return Fail(name.nLine, "technique " + Quoted(name.text) + " has no pass");
         m_pEffect->AddTechnique(std::move(technique));
         return true;
     }
@@ -224,6 +248,9 @@ private:
             return Fail(passToken.nLine, "expected a pass name");
         pPass->name = name.text;
         pPass->nLine = name.nLine;
+        if (m_nPasses == m_Limits.nMaxPasses)
+            return Fail(name.nLine, PastLimit("pass " + Quoted(name.text), m_Limits.nMaxPasses, "passes", "define"));
+        ++m_nPasses;
         if (!Expect("{"))
             return false;
         for (Token key = m_Lexer.Next(); key.text != "}"; key = m_Lexer.Next())
@@ -235,19 +262,66 @@ private:
             else if (key.text == "fragment")
                 stage = EffectStage::Fragment, pTarget = &pPass->fragmentBlock;
             else
-                return Fail(key.nLine, "expected 'vertex', 'fragment' or '}' in pass '" + pPass->name + "'");
+                return Fail(key.nLine, "expected 'vertex', 'fragment' or '}' in pass " + Quoted(pPass->name));
             if (!Expect("="))
                 return false;
             const Token block = m_Lexer.Next();
             if (!m_pEffect->FindBlock(stage, block.text))
                 return Fail(block.nLine,
-                            "pass '" + pPass->name + "' names no " + key.text + " block '" + block.text + "'");
+                            "pass " + Quoted(pPass->name) + " names no " + key.text + " block " + Quoted(block.text));
             *pTarget = block.text;
             if (!Expect(";"))
                 return false;
         }
         if (pPass->vertexBlock.empty() || pPass->fragmentBlock.empty())
-            return Fail(pPass->nLine, "pass '" + pPass->name + "' needs both a vertex and a fragment block");
+            return Fail(pPass->nLine, "pass " + Quoted(pPass->name) + " needs both a vertex and a fragment block");
+        return true;
+    }
+
+    // Gives the pass, the nPass-th of the technique being read, the program of
+    // its pair of blocks, made for the first pass that names the pair.
+    bool AssignProgram(EffectPass* pPass, size_t nPass)
+    {
+        const EffectProgram program{BlockPlace(EffectStage::Vertex, pPass->vertexBlock),
+                                    BlockPlace(EffectStage::Fragment, pPass->fragmentBlock),
+                                    m_pEffect->techniques.size(), nPass, pPass->nLine};
+        const auto key = std::make_pair(program.nVertexBlock, program.nFragmentBlock);
+        const auto found = m_ProgramIndex.find(key);
+        if (found != m_ProgramIndex.end())
+        {
+            pPass->nProgram = found->second;
+            return true;
+        }
+        if (m_pEffect->programs.size() == m_Limits.nMaxPrograms)
+            return Fail(pPass->nLine, PastLimit("the program of pass " + Quoted(pPass->name) +
+                                                    " (a pair of vertex and fragment blocks of its own)",
+                                                m_Limits.nMaxPrograms, "programs", "compile"));
+        pPass->nProgram = m_pEffect->programs.size();
+        m_ProgramIndex.emplace(key, pPass->nProgram);
+        m_pEffect->programs.push_back(program);
+        return true;
+    }
+
+    size_t BlockPlace(EffectStage stage, const std::string& name) const
+    {
+        return static_cast<size_t>(m_pEffect->FindBlock(stage, name) - m_pEffect->blocks.data());
+    }
+
+    // Every parameter is declared in every stage, and parameters may follow the
+    // techniques, so the sources are only known once the whole file is read.
+    // They are measured as the device will be given them, and at most one
+    // program past the limit is built.
+    bool CheckProgramSources()
+    {
+        size_t nBytes = 0;
+        for (const EffectProgram& program : m_pEffect->programs)
+        {
+            nBytes += BuildStageSource(*m_pEffect, m_pEffect->blocks[program.nVertexBlock]).size() +
+                      BuildStageSource(*m_pEffect, m_pEffect->blocks[program.nFragmentBlock]).size();
+            if (nBytes > m_Limits.nMaxProgramSourceBytes)
+                return Fail(program.nFirstLine, PastLimit("the GLSL of the programs up to the one of this pass",
+                                                          m_Limits.nMaxProgramSourceBytes, "bytes", "compile"));
+        }
         return true;
     }
 
@@ -258,7 +332,7 @@ private:
             return true;
         return Fail(token.nLine,
                     std::string("expected '") + szText + "'" +
-                        (token.text.empty() ? " before the end of the file" : ", found '" + token.text + "'"));
+                        (token.text.empty() ? " before the end of the file" : ", found " + Quoted(token.text)));
     }
 
     bool Fail(int nLine, const std::string& reason)
@@ -269,6 +343,9 @@ private:
 
     EffectLexer m_Lexer;
     EffectDescription* m_pEffect;
+    const EffectLimits& m_Limits;
+    size_t m_nPasses = 0;                                        // in all techniques so far
+    std::map<std::pair<size_t, size_t>, size_t> m_ProgramIndex;  // vertex and fragment block to program
     std::string m_Error;
 };
 
@@ -322,10 +399,11 @@ const EffectTechnique* EffectDescription::FindTechnique(const std::string& name)
     return FindNamed(techniques, m_TechniqueIndex, name);
 }
 
-bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError)
+bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError,
+                     const EffectLimits& limits)
 {
     *pEffect = EffectDescription();
-    EffectParser parser(text, pEffect);
+    EffectParser parser(text, pEffect, limits);
     if (parser.Parse())
         return true;
     *pError = parser.Error();

@@ -11,6 +11,7 @@
 // A code block runs from the "{{" that opens it to the next "}}". Every
 // parameter becomes a uniform of that name in every stage; vertex inputs read
 // the device's fixed attribute locations, D3D9_POSITION0 ... D3D9_COLOR0.
+// Passes that name the same two blocks share one program.
 #pragma once
 
 #include <array>
@@ -55,6 +56,36 @@ struct EffectPass
     std::string vertexBlock;
     std::string fragmentBlock;
     int nLine;
+    size_t nProgram;  // place in EffectDescription::programs
+};
+
+// The pair of blocks one program is compiled from, made once for every pass
+// that names it; places in EffectDescription::blocks.
+struct EffectProgram
+{
+    size_t nVertexBlock;
+    size_t nFragmentBlock;
+    // The first pass that names the pair, which names the program in messages.
+    size_t nFirstTechnique;
+    size_t nFirstPass;
+    int nFirstLine;
+};
+
+// The most one effect file may declare. Each is far above what a real effect
+// holds (the program's own has 3 techniques, 3 passes, 3 programs and 12
+// parameters); together they bound the time and memory of a load by a small
+// multiple of the file's size, whatever the file holds.
+struct EffectLimits
+{
+    size_t nMaxTechniques = 64;
+    size_t nMaxPasses = 256;  // in all techniques together
+    size_t nMaxParameters = 4096;
+    size_t nMaxPrograms = 64;
+    // The GLSL of every program's two stages together: compiling is the
+    // costliest part of a load, and each program compiles the parameters and
+    // the common block again. Twice the largest effect file the loader reads,
+    // as much as compiling all of such a file once for each stage.
+    size_t nMaxProgramSourceBytes = size_t{2} << 20;
 };
 
 struct EffectTechnique
@@ -71,6 +102,7 @@ struct EffectDescription
     std::vector<EffectParameter> parameters;
     std::vector<EffectCodeBlock> blocks;
     std::vector<EffectTechnique> techniques;
+    std::vector<EffectProgram> programs;
 
     // The name must be free (for blocks: in their stage); look it up first.
     void AddParameter(EffectParameter parameter);
@@ -90,9 +122,11 @@ private:
 };
 
 // Parses and checks the whole file: every name unique, every pass naming an
-// existing block of the right stage, at least one technique, each with a pass.
-// False with "line N: reason" in *pError otherwise.
-bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError);
+// existing block of the right stage, at least one technique, each with a pass,
+// nothing beyond the limits. False with "line N: reason" in *pError otherwise;
+// names and tokens of the file in the reason are quoted with QuoteFileText.
+bool ParseEffectFile(const std::string& text, EffectDescription* pEffect, std::string* pError,
+                     const EffectLimits& limits = EffectLimits());
 
 // The GLSL source of one stage of a pass as the device's shader programs take it
 // (the device adds the version line and the attribute locations): a uniform per

@@ -101,6 +101,14 @@ TEST(EffectFile, ReportsTheLineAndTheReason)
     }
 }
 
+// Far above the loader's own: the tests of long lists are of the lookups by
+// name, not of the limits.
+constexpr EffectLimits kLongLists{.nMaxTechniques = 100000,
+                                  .nMaxPasses = 100000,
+                                  .nMaxParameters = 100000,
+                                  .nMaxPrograms = 100000,
+                                  .nMaxProgramSourceBytes = size_t{1} << 30};
+
 const char* const kTypeNames[] = {"float", "float3", "float4", "float4x4", "texture"};
 const EffectParameterType kTypes[] = {EffectParameterType::Float, EffectParameterType::Float3,
                                       EffectParameterType::Float4, EffectParameterType::Float4x4,
@@ -130,7 +138,7 @@ TEST(EffectFile, SixtyFourThousandParametersParseInOrderAndAreFoundByName)
     ASSERT_LT(text.size(), size_t{1} << 20) << "the loader reads effect files of up to 1 MiB";
     EffectDescription effect;
     std::string error;
-    ASSERT_TRUE(ParseEffectFile(text, &effect, &error)) << error;
+    ASSERT_TRUE(ParseEffectFile(text, &effect, &error, kLongLists)) << error;
 
     ASSERT_EQ(effect.parameters.size(), size_t{kParameters});
     for (int i = 0; i < kParameters; ++i)
@@ -165,7 +173,8 @@ TEST(EffectFile, DuplicatesAmongSixtyFourThousandParametersAreFound)
     {
         EffectDescription effect;
         std::string error;
-        EXPECT_FALSE(ParseEffectFile(EffectOfParameters(kParameters) + c.duplicate, &effect, &error)) << c.szName;
+        EXPECT_FALSE(ParseEffectFile(EffectOfParameters(kParameters) + c.duplicate, &effect, &error, kLongLists))
+            << c.szName;
         EXPECT_EQ(error, c.expectedError) << c.szName;
         EXPECT_TRUE(effect.parameters.empty()) << c.szName;
     }
@@ -185,7 +194,7 @@ TEST(EffectFile, BlocksAreNamedWithinTheirStageAndTechniquesByName)
     }
     EffectDescription effect;
     std::string error;
-    ASSERT_TRUE(ParseEffectFile(text, &effect, &error)) << error;
+    ASSERT_TRUE(ParseEffectFile(text, &effect, &error, kLongLists)) << error;
     ASSERT_EQ(effect.blocks.size(), size_t{2 * kTechniques});
     ASSERT_EQ(effect.techniques.size(), size_t{kTechniques});
     for (int i = 0; i < kTechniques; ++i)
@@ -204,7 +213,7 @@ TEST(EffectFile, BlocksAreNamedWithinTheirStageAndTechniquesByName)
     EXPECT_EQ(effect.FindBlock(EffectStage::Common, "B0"), nullptr);
 
     const std::string again = "technique T1999 { pass P { vertex = B0; fragment = B0; } }";
-    EXPECT_FALSE(ParseEffectFile(text + again, &effect, &error));
+    EXPECT_FALSE(ParseEffectFile(text + again, &effect, &error, kLongLists));
     EXPECT_EQ(error, "line 6001: technique 'T1999' is defined twice");
 }
 
