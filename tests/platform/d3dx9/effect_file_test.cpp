@@ -1,7 +1,10 @@
 #include "platform/d3dx9/effect_file.h"
 
+#include "effect_test_files.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -215,6 +218,120 @@ TEST(EffectFile, BlocksAreNamedWithinTheirStageAndTechniquesByName)
     const std::string again = "technique T1999 { pass P { vertex = B0; fragment = B0; } }";
     EXPECT_FALSE(ParseEffectFile(text + again, &effect, &error, kLongLists));
     EXPECT_EQ(error, "line 6001: technique 'T1999' is defined twice");
+}
+
+TEST(EffectFile, PassesNamingTheSameBlocksShareOneProgram)
+{
+    const std::string text = EffectBlockPair("V", "F") + EffectBlockPair("W", "G").substr(sizeof("float4 g_Colour;")) +
+                             "technique A { pass P0 { vertex = V; fragment = F; }\n"
+                             "              pass P1 { fragment = F; vertex = V; } }\n"
+                             "technique B { pass P0 { vertex = W; fragment = F; }\n"
+                             "              pass P1 { vertex = V; fragment = G; }\n"
+                             "              pass P2 { vertex = V; fragment = F; } }\n";
+    EffectDescription effect;
+    std::string error;
+    ASSERT_TRUE(ParseEffectFile(text, &effect, &error)) << error;
+    ASSERT_EQ(effect.programs.size(), 3u) << "V+F, W+F and V+G";
+    const size_t expected[2][3] = {{0, 0}, {1, 2, 0}};
+    for (size_t t = 0; t < 2; ++t)
+    {
+        for (size_t p = 0; p < effect.techniques[t].passes.size(); ++p)
+            EXPECT_EQ(effect.techniques[t].passes[p].nProgram, expected[t][p]) << "technique " << t << ", pass " << p;
+    }
+    // Each program is of its own pair, and named after the first pass that uses it.
+    const EffectProgram& wf = effect.programs[1];
+    EXPECT_EQ(effect.blocks[wf.nVertexBlock].name, "W");
+    EXPECT_EQ(effect.blocks[wf.nFragmentBlock].name, "F");
+    EXPECT_EQ(wf.nFirstTechnique, 1u);
+    EXPECT_EQ(wf.nFirstPass, 0u);
+    EXPECT_EQ(wf.nFirstLine, 20);
+    EXPECT_EQ(effect.blocks[effect.programs[2].nFragmentBlock].name, "G");
+}
+
+// The line of the first place where `what` appears in the text.
+int LineOf(const std::string& text, const std::string& what)
+{
+    const size_t nAt = text.find(what);
+    EXPECT_NE(nAt, std::string::npos) << what;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nAt), '\n'));
+}
+
+// Each limit with the loader's own numbers: the most it allows loads, one more
+// is refused at the line that goes past it.
+TEST(EffectFile, RefusesWhatGoesPastALimitAtItsLine)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string atLimit;
+        std::string pastLimit;
+        std::string where;   // the text of a line at or before the one that goes past the limit
+        int nLinesAfter;     // from that line to the one past the limit
+        std::string reason;  // after "line N: "
+    };
+    const Case cases[] = {
+        {"techniques", EffectOfTechniques(64, 1), EffectOfTechniques(65, 1), "technique T64 ", 0,
+         "technique 'T64' is past the limit of 64 techniques an effect may define"},
+        {"passes in one technique", EffectOfTechniques(1, 256), EffectOfTechniques(1, 257), "pass P256 ", 0,
+         "pass 'P256' is past the limit of 256 passes an effect may define"},
+        {"passes of all techniques", EffectOfTechniques(64, 4), EffectOfTechniques(2, 129), "technique T1 ", 1 + 127,
+         "pass 'P127' is past the limit of 256 passes an effect may define"},
+        {"parameters", EffectOfExtraParameters(4095), EffectOfExtraParameters(4096), "float4 g_Colour;", 0,
+         "parameter 'g_Colour' is past the limit of 4096 parameters an effect may declare"},
+        {"programs", EffectOfPrograms(64), EffectOfPrograms(65), "pass P64 ", 0,
+         "the program of pass 'P64' (a pair of vertex and fragment blocks of its own) is past the limit of 64 "
+         "programs an effect may compile"},
+        {"GLSL of the programs", EffectOfPrograms(1, 1000 * 1000), EffectOfPrograms(2, 600 * 1000), "pass P1 ", 0,
+         "the GLSL of the programs up to the one of this pass is past the limit of 2097152 bytes an effect may "
+         "compile"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.szName);
+        EffectDescription effect;
+        std::string error;
+        EXPECT_TRUE(ParseEffectFile(c.atLimit, &effect, &error)) << error;
+        EXPECT_FALSE(ParseEffectFile(c.pastLimit, &effect, &error));
+        const int nLine = LineOf(c.pastLimit, c.where) + c.nLinesAfter;
+        EXPECT_EQ(error, "line " + std::to_string(nLine) + ": " + c.reason);
+        EXPECT_TRUE(effect.techniques.empty());
+    }
+}
+
+// Tokens and names of the file reach a message escaped and cut, however long
+// they are and whatever bytes they hold.
+TEST(EffectFile, NamesAndTokensInMessagesAreEscapedAndCut)
+{
+    const std::string longName(1 << 20, 'N');
+    const std::string shown = std::string(80, 'N') + "...";
+    const std::string pair = EffectBlockPair();
+    struct Case
+    {
+        const char* szName;
+        std::string text;
+        std::string expectedError;
+    };
+    const Case cases[] = {
+        {"an escape byte", "\x1b[2J", "line 1: expected a parameter type, 'glsl' or 'technique', found '\\x1b'"},
+        {"a delete byte", "float4 a;\n\x7f", "line 2: expected a parameter type, 'glsl' or 'technique', found '\\x7f'"},
+        {"a control byte where a semicolon belongs", "float a\x07", "line 1: expected ';', found '\\x07'"},
+        {"a long type", longName + " a;",
+         "line 1: expected a parameter type, 'glsl' or 'technique', found '" + shown + "'"},
+        {"a long parameter declared twice", "float " + longName + ";\nfloat " + longName + ";",
+         "line 2: parameter '" + shown + "' is declared twice"},
+        {"a long technique defined twice",
+         pair + "technique " + longName + " { " + PassOf("P") + "}\ntechnique " + longName + " { " + PassOf("P") + "}",
+         "line 12: technique '" + shown + "' is defined twice"},
+        {"a long block name that is missing", pair + "technique T { pass P { vertex = " + longName + "; } }",
+         "line 10: pass 'P' names no vertex block '" + shown + "'"},
+    };
+    for (const Case& c : cases)
+    {
+        EffectDescription effect;
+        std::string error;
+        EXPECT_FALSE(ParseEffectFile(c.text, &effect, &error)) << c.szName;
+        EXPECT_EQ(error, c.expectedError) << c.szName;
+    }
 }
 
 }  // namespace
