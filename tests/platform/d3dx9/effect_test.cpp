@@ -1,6 +1,7 @@
 // Effects of our format on the device: techniques and passes draw what their
 // shaders say, parameter values reach the shaders, bad names and sizes are
 // refused.
+#include "effect_test_files.h"
 #include "gl_device_fixture.h"
 #include "platform/d3dx9/d3dx9.h"
 
@@ -287,6 +288,74 @@ TEST_F(Effect, UnknownNamesAndWrongSizesAreInvalidCallsAndChangeNothing)
     // and untransformed, drawn with the technique chosen last.
     DrawWith("Parameterised");
     ExpectRgb(At(kLowerLeft), 0xFF0000FFu);
+}
+
+class SharedProgramEffect : public GLDeviceTest
+{
+protected:
+    // The device objects (programs) the effect made, and the effect in *ppEffect.
+    UINT Create(const std::string& text, ID3DXEffect** ppEffect)
+    {
+        const UINT nBefore = D3D9GLLiveObjectCount(m_pDevice);
+        EXPECT_EQ(D3DXCreateEffectFromText(m_pDevice, text, "generated.fx", ppEffect), S_OK);
+        return D3D9GLLiveObjectCount(m_pDevice) - nBefore;
+    }
+
+    // The colour the pass draws the triangle in after g_Colour is set to `colour`.
+    Rgba DrawPass(ID3DXEffect* pEffect, const char* szTechnique, UINT nPass, const D3DXVECTOR4* pColour)
+    {
+        ClearTo(kClear);
+        EXPECT_EQ(pEffect->SetTechnique(szTechnique), S_OK);
+        if (pColour)
+        {
+            EXPECT_EQ(pEffect->SetVector("g_Colour", pColour), S_OK);
+        }
+        m_pDevice->BeginScene();
+        UINT nPasses = 0;
+        pEffect->Begin(&nPasses, 0);
+        EXPECT_EQ(pEffect->BeginPass(nPass), S_OK);
+        DrawTriangle(m_pDevice);
+        pEffect->EndPass();
+        pEffect->End();
+        m_pDevice->EndScene();
+        return Pixel(kLowerLeft[0], kLowerLeft[1]);
+    }
+};
+
+TEST_F(SharedProgramEffect, PassesNamingTheSameBlocksMakeOneProgram)
+{
+    const D3DXVECTOR4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    ID3DXEffect* pEffect = nullptr;
+    EXPECT_EQ(Create(EffectOfTechniques(64, 4), &pEffect), 1u) << "256 passes of one pair of blocks";
+    ASSERT_NE(pEffect, nullptr);
+    UINT nPasses = 0;
+    ASSERT_EQ(pEffect->SetTechnique("T63"), S_OK);
+    pEffect->Begin(&nPasses, 0);
+    pEffect->End();
+    EXPECT_EQ(nPasses, 4u);
+    // Every pass draws with the one program and the values set last.
+    ExpectRgb(DrawPass(pEffect, "T0", 0, &red), 0xFFFF0000u);
+    ExpectRgb(DrawPass(pEffect, "T63", 3, nullptr), 0xFFFF0000u);
+    ExpectRgb(DrawPass(pEffect, "T63", 3, &green), 0xFF00FF00u);
+    ExpectRgb(DrawPass(pEffect, "T0", 1, nullptr), 0xFF00FF00u);
+    pEffect->Release();
+
+    EXPECT_EQ(Create(EffectOfPrograms(3), &pEffect), 3u) << "three pairs of blocks";
+    pEffect->Release();
+}
+
+// A value set while one program draws reaches the others when they draw next.
+TEST_F(SharedProgramEffect, EveryProgramGetsTheValuesSetSinceItLastDrew)
+{
+    const D3DXVECTOR4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+    ID3DXEffect* pEffect = nullptr;
+    ASSERT_EQ(Create(EffectOfPrograms(2), &pEffect), 2u);
+    ExpectRgb(DrawPass(pEffect, "T", 0, &red), 0xFFFF0000u);
+    ExpectRgb(DrawPass(pEffect, "T", 1, &green), 0xFF00FF00u);
+    ExpectRgb(DrawPass(pEffect, "T", 0, nullptr), 0xFF00FF00u);
+    ExpectRgb(DrawPass(pEffect, "T", 0, &blue), 0xFF0000FFu);
+    ExpectRgb(DrawPass(pEffect, "T", 1, nullptr), 0xFF0000FFu);
+    pEffect->Release();
 }
 
 }  // namespace
