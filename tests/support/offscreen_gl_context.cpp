@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+namespace {
+bool s_bMade = false;
+}
+
 bool MakeOffscreenGLContext(int nWidth, int nHeight, std::string* pError)
 {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -22,5 +26,11 @@ bool MakeOffscreenGLContext(int nWidth, int nHeight, std::string* pError)
         return false;
     }
     SDL_GL_MakeCurrent(pWindow, context);
+    s_bMade = true;
     return true;
+}
+
+bool OffscreenGLContextMade()
+{
+    return s_bMade;
 }

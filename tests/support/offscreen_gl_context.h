@@ -7,3 +7,8 @@
 // Makes the window and its context current; false with SDL's reason in *pError
 // when either cannot be made. They live until the process ends.
 bool MakeOffscreenGLContext(int nWidth, int nHeight, std::string* pError);
+
+// Whether this process has made one. A process forked after that cannot use it
+// (nor make one of its own), so a child that draws must be forked by a process
+// that has made none.
+bool OffscreenGLContextMade();

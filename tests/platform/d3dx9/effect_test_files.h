@@ -36,13 +36,19 @@ inline std::string EffectOfTechniques(size_t nTechniques, size_t nPasses)
     return text;
 }
 
+// nParameters declarations that no block reads.
+inline std::string UnreadParameters(size_t nParameters)
+{
+    std::string text;
+    for (size_t i = 0; i < nParameters; ++i)
+        text += "float4x4 g_m" + std::to_string(i) + ";\n";
+    return text;
+}
+
 // nExtra parameters besides g_Colour, then one technique of one pass.
 inline std::string EffectOfExtraParameters(size_t nExtra)
 {
-    std::string text;
-    for (size_t i = 0; i < nExtra; ++i)
-        text += "float4x4 g_m" + std::to_string(i) + ";\n";
-    return text + EffectOfTechniques(1, 1);
+    return UnreadParameters(nExtra) + EffectOfTechniques(1, 1);
 }
 
 // One technique whose nPrograms passes each name a vertex block of their own,
