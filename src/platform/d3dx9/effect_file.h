@@ -82,10 +82,10 @@ struct EffectLimits
     size_t nMaxParameters = 4096;
     size_t nMaxPrograms = 64;
     // The GLSL of every program's two stages together: compiling is the
-    // costliest part of a load, and each program compiles the parameters and
-    // the common block again. Twice the largest effect file the loader reads,
-    // as much as compiling all of such a file once for each stage.
-    size_t nMaxProgramSourceBytes = size_t{2} << 20;
+    // costliest part of a load (a few microseconds a byte), and each program
+    // compiles the parameters and the common block again. As much as the
+    // largest effect file the loader reads.
+    size_t nMaxProgramSourceBytes = size_t{1} << 20;
 };
 
 struct EffectTechnique

@@ -281,8 +281,8 @@ TEST(EffectFile, RefusesWhatGoesPastALimitAtItsLine)
         {"programs", EffectOfPrograms(64), EffectOfPrograms(65), "pass P64 ", 0,
          "the program of pass 'P64' (a pair of vertex and fragment blocks of its own) is past the limit of 64 "
          "programs an effect may compile"},
-        {"GLSL of the programs", EffectOfPrograms(1, 1000 * 1000), EffectOfPrograms(2, 600 * 1000), "pass P1 ", 0,
-         "the GLSL of the programs up to the one of this pass is past the limit of 2097152 bytes an effect may "
+        {"GLSL of the programs", EffectOfPrograms(1, 500 * 1000), EffectOfPrograms(2, 300 * 1000), "pass P1 ", 0,
+         "the GLSL of the programs up to the one of this pass is past the limit of 1048576 bytes an effect may "
          "compile"},
     };
     for (const Case& c : cases)

@@ -81,7 +81,7 @@ TEST(HostileEffect, LoadsWithinItsBudgetOrIsRefusedByName)
         {"parameters and passes", UnreadParameters(30000) + EffectOfTechniques(1, 11000),
          "parameter 'g_m4096' is past the limit of 4096 parameters an effect may declare"},
         {"a large common block compiled by every program", EffectOfPrograms(64, 900 * 1000),
-         "is past the limit of 2097152 bytes an effect may compile"},
+         "is past the limit of 1048576 bytes an effect may compile"},
     };
 
     const ChildRun baseline = LoadInChild(EffectOfTechniques(1, 1), nSlowdown);
