@@ -1,6 +1,7 @@
 // ID3DXEffect over the device's shader programs: an effect file of our own
-// format (effect_file.h) declares parameters, techniques and passes; each pass is
-// one shader program. Parameters are addressed by name.
+// format (effect_file.h) declares parameters, techniques and passes; the passes
+// that name the same two code blocks draw with one shader program. Parameters
+// are addressed by name.
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
