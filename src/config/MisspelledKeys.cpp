@@ -1,7 +1,7 @@
 #include "config/MisspelledKeys.h"
 
 #include "config/SettingsFile.h"
-#include "platform/d3dx9/quoted_text.h"
+#include "platform/files/quoted_text.h"
 
 #include <algorithm>
 #include <numeric>

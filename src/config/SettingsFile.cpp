@@ -1,7 +1,7 @@
 #include "config/SettingsFile.h"
 
 #include "config/SettingsWords.h"
-#include "platform/d3dx9/regular_file.h"
+#include "platform/files/regular_file.h"
 
 #include <climits>
 #include <cstdio>

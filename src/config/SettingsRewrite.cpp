@@ -3,8 +3,8 @@
 #include "config/FileReplace.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsWords.h"
-#include "platform/d3dx9/quoted_text.h"
-#include "platform/d3dx9/regular_file.h"
+#include "platform/files/quoted_text.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <cstddef>

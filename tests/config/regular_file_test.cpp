@@ -1,7 +1,7 @@
 // The reader of whole regular files, given every kind of entry a name can
 // stand for. Each read runs in a child process under a time limit: a reader
 // that waited on a FIFO or a device would fail here instead of hanging.
-#include "platform/d3dx9/regular_file.h"
+#include "platform/files/regular_file.h"
 
 #include "child_process.h"
 

@@ -4,7 +4,7 @@
 #include "platform/d3dx9/d3dx9_file.h"
 #include "platform/d3dx9/d3dx9_object.h"
 #include "platform/d3dx9/effect_file.h"
-#include "platform/d3dx9/quoted_text.h"
+#include "platform/files/quoted_text.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/d3dx9/d3dx9_file.h"
 
 #include "platform/d3dx9/d3dx9_errors.h"
-#include "platform/d3dx9/regular_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/win32/wide_text.h"
 
 std::string PathFromWide(LPCWSTR pPath)

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Mesh files are small; a larger one is not read at all.
-constexpr size_t kMaxMeshFileBytes = 64u << 20;
-
 HRESULT MeshFailure(const MeshStatus& status, const char* szFunction)
 {
     std::fprintf(stderr, "%s: %s\n", szFunction, status.message.c_str());

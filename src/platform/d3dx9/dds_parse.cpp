@@ -1,7 +1,7 @@
 #include "platform/d3dx9/dds_parse.h"
 
 #include "platform/d3dx9/little_endian.h"
-#include "platform/d3dx9/quoted_text.h"
+#include "platform/files/quoted_text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,23 +5,20 @@
 #include "platform/d3dx9/x_file_mszip.h"
 #include "platform/d3dx9/x_file_scene.h"
 #include "platform/d3dx9/x_file_text.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <unordered_set>
 
 namespace {
 
 // The most a compressed file may inflate to: as much as the loader reads of a
 // file that is not compressed, and kMaxInflationRatio times its own size.
-constexpr size_t kMaxInflatedBytes = 64u << 20;
+constexpr size_t kMaxInflatedBytes = kMaxMeshFileBytes;
 
 // The vertices already appended for the meshes of one frame, found by their
 // floats. Corners are appended one by one, and a corner equal to an earlier one
@@ -264,13 +261,14 @@ MeshStatus ReadScene(const XFileHeader& header, std::string_view body, const std
 
 MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return MeshFailure(MeshErrorCode::FileNotFound, path, "file not found");
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof())
-        return MeshFailure(MeshErrorCode::FileNotFound, path, "the file cannot be read");
+    std::string bytes;
+    const FileReadStatus status = ReadRegularFile(path, kMaxMeshFileBytes, &bytes);
+    if (!status.Ok())
+    {
+        const MeshErrorCode code =
+            status.error == FileReadError::TooLarge ? MeshErrorCode::InvalidData : MeshErrorCode::FileNotFound;
+        return MeshFailure(code, path, status.reason);
+    }
     return LoadMeshFromXMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, out);
 }
 

@@ -14,12 +14,17 @@
 #include <cstdint>
 #include <string>
 
+// The largest .x file the loader reads: meshes are small, and a larger file is
+// not read at all.
+constexpr size_t kMaxMeshFileBytes = 64u << 20;
+
 // A compressed file may inflate to at most this many times its own size (and
 // no more than an uncompressed file may hold). Meshes deflate to a fifth or a
 // tenth; a far higher ratio is a small file that would take as long to load as
 // one of its inflated size.
 constexpr size_t kMaxInflationRatio = 128;
 
+// Reads the regular file at path (at most kMaxMeshFileBytes) and loads it.
 MeshStatus LoadMeshFromXFile(const std::string& path, CpuMesh& out);
 
 // The same from bytes in memory; `name` names them in messages.

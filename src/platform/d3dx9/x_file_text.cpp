@@ -1,6 +1,6 @@
 #include "platform/d3dx9/x_file_text.h"
 
-#include "platform/d3dx9/quoted_text.h"
+#include "platform/files/quoted_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -120,7 +120,7 @@ TEST(LoadMeshFromX, FailuresNameTheFileAndTheReason)
         MeshErrorCode code;
         const char* messagePart;
     } cases[] = {
-        {"missing.x", "", MeshErrorCode::FileNotFound, "file not found"},
+        {"missing.x", "", MeshErrorCode::FileNotFound, "cannot open: No such file or directory"},
         {"garbage.x", "this is not a mesh", MeshErrorCode::ParseFailed, "cannot parse the .x file: "},
         {"broken.x", "xof 0303txt 0032\nMesh M {\n 3;\n 0.0;0.0;", MeshErrorCode::ParseFailed,
          "cannot parse the .x file: "},

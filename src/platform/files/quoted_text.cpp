@@ -1,4 +1,4 @@
-#include "platform/d3dx9/quoted_text.h"
+#include "platform/files/quoted_text.h"
 
 #include <cstdio>
 

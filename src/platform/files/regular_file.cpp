@@ -1,4 +1,4 @@
-#include "platform/d3dx9/regular_file.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <cassert>
