@@ -96,14 +96,14 @@ int main(int argc, char** argv)
     auto pSettings = std::make_unique<SettingsFile>();
     if (!SettingsFile::GetSingleton().Load())
     {
-        std::fprintf(stderr, "Error: %s\n", kSettingsFileMissingText);
+        std::fprintf(stderr, "Error: %s\n", SettingsFileMissing("").StartupText().c_str());
         return 1;
     }
     StartupSettings settings;
-    const std::string error = ReadStartupSettings(*pSettings, {}, &settings);
-    if (!error.empty())
+    const SettingsProblem problem = ReadStartupSettings(*pSettings, {}, &settings);
+    if (problem.Exists())
     {
-        std::fprintf(stderr, "Error: %s\n", error.c_str());
+        std::fprintf(stderr, "Error: %s\n", problem.StartupText().c_str());
         return 1;
     }
     const int32_t nAgents = options.nAgents ? static_cast<int32_t>(options.nAgents) : settings.nNumAgents;
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     std::unique_ptr<FlockState> pFlock;
     if (BuildFlockState(nAgents, settings.nGroupSize, workers, &pFlock) != FlockBuildResult::Built)
     {
-        std::fprintf(stderr, "Error: %s\n", kOutOfMemoryText);
+        std::fprintf(stderr, "Error: %s\n", SettingsProblem{kOutOfMemoryReason}.StartupText().c_str());
         return 1;
     }
     FlockStepper stepper(*pFlock, workers);

@@ -10,23 +10,6 @@
 
 namespace {
 
-// The start-up messages end the program; here the program goes on, so their
-// "Must exit" goes, with the full stop before or after it.
-std::string WithoutMustExit(std::string text)
-{
-    const std::string mustExit = " Must exit";
-    const size_t nAt = text.find(mustExit);
-    if (nAt == std::string::npos)
-        return text;
-    size_t nBegin = nAt;
-    size_t nEnd = nAt + mustExit.size();
-    if (nEnd < text.size() && text[nEnd] == '.')
-        ++nEnd;
-    if (nBegin > 0 && text[nBegin - 1] == '.')
-        --nBegin;
-    return text.erase(nBegin, nEnd - nBegin);
-}
-
 // Per-instance storage, arrays and vertex buffers, follows the agent count at
 // the next frame move.
 void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBuildResult* pResult)
@@ -40,13 +23,13 @@ void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBu
 std::string RestartFlock()
 {
     SettingsFile& file = SettingsFile::GetSingleton();
-    std::string error;
-    if (!LoadRunSettingsFile(&file, &error))
-        return WithoutMustExit(error);
+    const SettingsProblem loadProblem = LoadRunSettingsFile(&file);
+    if (loadProblem.Exists())
+        return loadProblem.RestartText();
     StartupSettings settings;
-    error = ReadRunStartupSettings(file, &settings);
-    if (!error.empty())
-        return WithoutMustExit(error);
+    const SettingsProblem problem = ReadRunStartupSettings(file, &settings);
+    if (problem.Exists())
+        return problem.RestartText();
 
     g_FarAgentsMode = settings.farAgents;
     const int32_t nOldAgents = g_nNumAgents;
@@ -59,5 +42,5 @@ std::string RestartFlock()
         return {};
     // The flock that ran fitted in memory, so one of its size takes its place.
     BuildAndStart(nOldAgents, nOldGroupSize, nOldThreads, &result);
-    return WithoutMustExit(kOutOfMemoryText) + ", so a new flock of the former size runs";
+    return std::string(kOutOfMemoryReason) + ", so a new flock of the former size runs";
 }

@@ -53,27 +53,22 @@ std::string AbsolutePath(const std::string& path)
 
 }  // namespace
 
-bool LoadRunSettingsFile(SettingsFile* pFile, std::string* pError)
+SettingsProblem LoadRunSettingsFile(SettingsFile* pFile)
 {
     const bool bNamed = !g_ProgramOptions.settingsPath.empty();
     const fs::path name = bNamed ? fs::path(g_ProgramOptions.settingsPath) : fs::path("settings.ini");
     const std::vector<fs::path> roots = bNamed ? std::vector<fs::path>{fs::path()} : SettingsSearchRoots();
     const std::optional<fs::path> found = FindSettingsFile(name, roots);
     if (!found)
-    {
-        *pError = std::string(kSettingsFileMissingText) + "\nTried " + ListSearchedPaths(name, roots);
-        return false;
-    }
+        return SettingsFileMissing("\nTried " + ListSearchedPaths(name, roots));
     s_RunSettingsPath = found->string();
     std::string problem;
     if (!pFile->Load(s_RunSettingsPath, &problem))
     {
         // A file gone between the search and the read has no problem of its own.
-        *pError = std::string(kSettingsFileMissingText) + "\n" +
-                  (problem.empty() ? "Tried " + AbsolutePath(s_RunSettingsPath) : problem);
-        return false;
+        return SettingsFileMissing("\n" + (problem.empty() ? "Tried " + AbsolutePath(s_RunSettingsPath) : problem));
     }
-    return true;
+    return {};
 }
 
 const std::string& RunSettingsPath()
@@ -81,18 +76,18 @@ const std::string& RunSettingsPath()
     return s_RunSettingsPath;
 }
 
-std::string ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings)
+SettingsProblem ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings)
 {
     const std::vector<std::string> hints = MisspelledKeyHints(file, ProgramSettingsKeys());
-    const std::string error = ReadStartupSettings(file, g_ProgramOptions.overrides, pSettings);
-    if (error.empty())
+    SettingsProblem problem = ReadStartupSettings(file, g_ProgramOptions.overrides, pSettings);
+    if (!problem.Exists())
     {
         for (const std::string& hint : hints)
             std::fprintf(stderr, "%s: %s\n", s_RunSettingsPath.c_str(), hint.c_str());
-        return error;
+        return problem;
     }
-    std::string text = error;
     for (const std::string& hint : hints)
-        text += "\n" + hint;
-    return text + "\nRead from " + AbsolutePath(s_RunSettingsPath);
+        problem.details += "\n" + hint;
+    problem.details += "\nRead from " + AbsolutePath(s_RunSettingsPath);
+    return problem;
 }

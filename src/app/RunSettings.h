@@ -6,22 +6,21 @@
 
 #include <string>
 
-class SettingsFile;
-struct StartupSettings;
+#include "config/StartupSettings.h"
 
-// Finds the run's settings file and loads it into *pFile. False, with the text
-// of the error box in *pError, when there is none or it cannot be loaded: the
-// start-up message, then a line naming every path tried, or the path and what
-// is wrong with it.
-bool LoadRunSettingsFile(SettingsFile* pFile, std::string* pError);
+class SettingsFile;
+
+// Finds the run's settings file and loads it into *pFile. Returns the problem
+// when there is none or it cannot be loaded, with a line naming every path
+// tried, or the path and what is wrong with it.
+SettingsProblem LoadRunSettingsFile(SettingsFile* pFile);
 
 // The path the settings were loaded from, as it was opened (relative when found
 // in the working directory); empty until a file has been found.
 const std::string& RunSettingsPath();
 
 // Reads the start-up values of the loaded file, the command line's in place of
-// the file's. Returns the text of the error box, empty when the values are
-// good: the message for the first bad one, a hint for every misspelled key and
-// the path of the file read. Good values with misspelled keys beside them put
-// each hint on stderr.
-std::string ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings);
+// the file's. Returns the problem of the first bad one, with a line for every
+// misspelled key and the path of the file read; none when the values are good.
+// Good values with misspelled keys beside them put each hint on stderr.
+SettingsProblem ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings);

@@ -69,20 +69,20 @@ void InitApp()
 {
     g_pDebugDraw = new DebugDraw;
     g_pSettingsFile = new SettingsFile;
-    std::string loadError;
-    if (!LoadRunSettingsFile(&SettingsFile::GetSingleton(), &loadError))
+    const SettingsProblem loadProblem = LoadRunSettingsFile(&SettingsFile::GetSingleton());
+    if (loadProblem.Exists())
     {
-        ShowStartupError(loadError);
+        ShowStartupError(loadProblem.StartupText());
         return;
     }
 
     StartupSettings settings;
-    const std::string error = ReadRunStartupSettings(*g_pSettingsFile, &settings);
+    const SettingsProblem problem = ReadRunStartupSettings(*g_pSettingsFile, &settings);
     g_nGroupSize = settings.nGroupSize;
     g_FarAgentsMode = settings.farAgents;
-    if (!error.empty())
+    if (problem.Exists())
     {
-        ShowStartupError(error);
+        ShowStartupError(problem.StartupText());
         return;
     }
     // Before the build: new groups cruise at the maximum speed.
@@ -90,7 +90,7 @@ void InitApp()
     ShowFlockBuildProgress();
     if (StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads) != FlockBuildResult::Built)
     {
-        ShowStartupError(kOutOfMemoryText);
+        ShowStartupError(SettingsProblem{kOutOfMemoryReason}.StartupText());
         return;
     }
     LayoutPanel();

@@ -47,10 +47,15 @@ bool ReadFarAgents(const SettingsFile& file, FarAgentsMode* pMode)
 
 }  // namespace
 
-const char* const kSettingsFileMissingText = "Could not find Settings INI file. Must exit.";
-const char* const kOutOfMemoryText = "Not enough memory for the agents in the Settings INI file. Must exit";
+const char* const kOutOfMemoryReason = "Not enough memory for the agents in the Settings INI file";
 
-std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides, StartupSettings* pSettings)
+SettingsProblem SettingsFileMissing(const std::string& details)
+{
+    return {"Could not find Settings INI file", ". Must exit.", details};
+}
+
+SettingsProblem ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
+                                    StartupSettings* pSettings)
 {
     pSettings->nNumAgents = overrides.nNumAgents.value_or(file.GetInt(kNumAgentsKey));
     pSettings->nGroupSize = overrides.nGroupSize.value_or(file.GetInt(kGroupSizeKey));
@@ -61,22 +66,20 @@ std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides
     const bool bFarAgentsRead = ReadFarAgents(file, &pSettings->farAgents);
 
     if (pSettings->nNumAgents <= 0)
-        return "Must specify a positive amount of agents in the Settings INI file. Must exit";
+        return {"Must specify a positive amount of agents in the Settings INI file"};
     if (pSettings->nNumAgents > kMaxAgents)
-        return "Must specify at most " + std::to_string(kMaxAgents) + " agents in the Settings INI file. Must exit";
+        return {"Must specify at most " + std::to_string(kMaxAgents) + " agents in the Settings INI file"};
     if (pSettings->nThreads < 0)
-        return "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
+        return {"Must specify a thread count of 0 or more in the Settings INI file"};
     if (pSettings->nThreads > kMaxThreads)
-        return "Must specify at most " + std::to_string(kMaxThreads) + " threads in the Settings INI file. Must exit";
+        return {"Must specify at most " + std::to_string(kMaxThreads) + " threads in the Settings INI file"};
     if (pSettings->nGroupSize < kMinGroupSize)
-        return "Must specify a group size of at least " + std::to_string(kMinGroupSize) +
-               " in the Settings INI file. Must exit";
+        return {"Must specify a group size of at least " + std::to_string(kMinGroupSize) + " in the Settings INI file"};
     if (pSettings->nGroupSize > kMaxGroupSize)
-        return "Must specify a group size of at most " + std::to_string(kMaxGroupSize) +
-               " in the Settings INI file. Must exit";
+        return {"Must specify a group size of at most " + std::to_string(kMaxGroupSize) + " in the Settings INI file"};
     if (!bFarAgentsRead)
-        return "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
-               QuoteFileText(*file.GetText(kFarAgentsKey)) + "\". Must exit";
+        return {"Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
+                QuoteFileText(*file.GetText(kFarAgentsKey)) + "\""};
     return {};
 }
 

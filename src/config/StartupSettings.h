@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class SettingsFile;
 
@@ -69,15 +70,36 @@ struct StartupOverrides
     std::optional<int32_t> nThreads;
 };
 
+// A problem with the settings, as a value: its reason, how the start-up's
+// message closes it, and the lines that say more (the paths tried, the file
+// read, the hints). The start shows the whole message and ends; Restart flock,
+// which goes on, shows the reason and the lines without the ending.
+struct SettingsProblem
+{
+    SettingsProblem() = default;
+    SettingsProblem(std::string reasonText, std::string endingText = ". Must exit", std::string detailLines = {})
+        : reason(std::move(reasonText)), ending(std::move(endingText)), details(std::move(detailLines))
+    {
+    }
+
+    std::string reason;  // empty: no problem
+    std::string ending;
+    std::string details;  // each line after a newline; empty when there are none
+
+    bool Exists() const { return !reason.empty(); }
+    std::string StartupText() const { return reason + ending + details; }
+    std::string RestartText() const { return reason + details; }
+};
+
 // Reads NumAgents, GroupSize, Threads and FarAgents (meshes, points or auto,
 // any case; auto when absent) from the loaded file into *pSettings,
 // each override in place of its key (a group size of 0 becomes the default).
-// Returns an empty text when all are acceptable, otherwise the message
-// for the first that is not.
-std::string ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
-                                StartupSettings* pSettings);
+// Returns no problem when all are acceptable, otherwise the one of the first
+// that is not.
+SettingsProblem ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
+                                    StartupSettings* pSettings);
 
-// The message for a settings file that cannot be read.
-extern const char* const kSettingsFileMissingText;
-// The message for a flock too large for the memory there is.
-extern const char* const kOutOfMemoryText;
+// A settings file that cannot be found or read, with the lines that say why.
+SettingsProblem SettingsFileMissing(const std::string& details);
+// The reason a flock too large for the memory there is was not built.
+extern const char* const kOutOfMemoryReason;

@@ -28,7 +28,7 @@ std::string ReadFrom(const std::string& text, const StartupOverrides& overrides,
     SettingsFile file;
     EXPECT_TRUE(file.Load(szPath));
     std::remove(szPath);
-    return ReadStartupSettings(file, overrides, pSettings);
+    return ReadStartupSettings(file, overrides, pSettings).StartupText();
 }
 
 TEST(StartupSettings, GroupSizeFromTwoToAThousand)
