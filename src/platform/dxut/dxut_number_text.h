@@ -1,5 +1,6 @@
 // Strict reading of the numbers in command-line options: the whole text must be
-// the number, and it must lie in the range given.
+// the number in its plain decimal spelling (no sign but a leading '-' of a
+// whole number, no space, no hexadecimal), and it must lie in the range given.
 #pragma once
 
 #include <string>
