@@ -2,6 +2,7 @@
 
 #include "flock/FlockBuild.h"
 #include "platform/dxut/dxut.h"
+#include "platform/dxut/dxut_stop_signals.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,9 +22,11 @@ struct BuildProgress
     bool bShown = false;
     int nLastLinePercent = -1;
     int nLastTitlePercent = -1;
+    bool bGivenUp = false;
 };
 
 BuildProgress s_Progress;
+bool s_bGiveUpOnStop = false;
 
 double SecondsSince(Clock::time_point start)
 {
@@ -48,30 +51,32 @@ void ShowPercent(int nPercent, int32_t nNumAgents)
 
 void ShowEnd(int32_t nNumAgents)
 {
-    std::fprintf(stderr, "Veloran: building the flock of %d agents ended after %.1f s\n", nNumAgents,
-                 SecondsSince(s_Progress.start));
+    std::fprintf(stderr, "Veloran: building the flock of %d agents %s after %.1f s\n", nNumAgents,
+                 s_Progress.bGivenUp ? "given up" : "ended", SecondsSince(s_Progress.start));
     SetWindowTextW(DXUTGetHWND(), kWindowTitle);
 }
 
-void OnFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents, void*)
+bool OnFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents, void*)
 {
-    if (nAgentsPlaced == 0)
-    {
-        s_Progress = BuildProgress();
-        s_Progress.start = Clock::now();
-        return;
-    }
     if (nAgentsPlaced >= nNumAgents)
     {
         if (s_Progress.bShown)
             ShowEnd(nNumAgents);
         s_Progress.bShown = false;
-        return;
+        return true;
     }
-    if (!s_Progress.bShown && SecondsSince(s_Progress.start) <= kQuietSeconds)
-        return;
-    s_Progress.bShown = true;
-    ShowPercent(static_cast<int>(static_cast<int64_t>(nAgentsPlaced) * 100 / nNumAgents), nNumAgents);
+    if (nAgentsPlaced == 0)
+    {
+        s_Progress = BuildProgress();
+        s_Progress.start = Clock::now();
+    }
+    else if (s_Progress.bShown || SecondsSince(s_Progress.start) > kQuietSeconds)
+    {
+        s_Progress.bShown = true;
+        ShowPercent(static_cast<int>(static_cast<int64_t>(nAgentsPlaced) * 100 / nNumAgents), nNumAgents);
+    }
+    s_Progress.bGivenUp = s_bGiveUpOnStop && DXUTHasStopSignalArrived();
+    return !s_Progress.bGivenUp;
 }
 
 }  // namespace
@@ -79,4 +84,9 @@ void OnFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents, void*)
 void ShowFlockBuildProgress()
 {
     SetFlockBuildProgressCallback(OnFlockBuildProgress, nullptr);
+}
+
+void SetFlockBuildGivesUpOnStop(bool bGivesUp)
+{
+    s_bGiveUpOnStop = bGivesUp;
 }

@@ -7,3 +7,9 @@
 
 // Registers the display with the flock's build, for every later build.
 void ShowFlockBuildProgress();
+
+// While set, a stop signal gives the build under way up at its next report,
+// and its end line says so. Set around the build at start-up alone: a build
+// while the program runs (a restart) belongs to a frame that needs a flock when
+// it ends, and the stop ends the program after that frame anyway.
+void SetFlockBuildGivesUpOnStop(bool bGivesUp);

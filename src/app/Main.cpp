@@ -4,6 +4,7 @@
 #include "app/FrameUpdate.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
+#include "platform/dxut/dxut_stop_signals.h"
 
 namespace {
 constexpr int kBackBufferWidth = 1024;
@@ -12,6 +13,10 @@ constexpr int kBackBufferHeight = 768;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // Before anything else: the flock's build in InitApp can take seconds, and
+    // a stop during it must end it, not wait for it.
+    DXUTInstallStopSignalHandlers();
+
     // --help, --version and a bad option end the run here, before the settings
     // are read or the flock is built.
     int nExitCode = 0;

@@ -11,6 +11,7 @@
 #include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"
+#include "platform/dxut/dxut_stop_signals.h"
 #include "platform/win32/wide_text.h"
 #include "render/DebugOverlay.h"
 #include "render/SkyBox.h"
@@ -88,7 +89,16 @@ void InitApp()
     // Before the build: new groups cruise at the maximum speed.
     ApplyTunablePresets(*g_pSettingsFile);
     ShowFlockBuildProgress();
-    if (StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads) != FlockBuildResult::Built)
+    SetFlockBuildGivesUpOnStop(true);
+    const FlockBuildResult result = StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads);
+    SetFlockBuildGivesUpOnStop(false);
+    if (result == FlockBuildResult::GivenUp)
+    {
+        // A stop signal: no window follows, and the run ends with its status.
+        DXUTPostQuitOnStopSignal();
+        return;
+    }
+    if (result != FlockBuildResult::Built)
     {
         ShowStartupError(SettingsProblem{kOutOfMemoryReason}.StartupText());
         return;

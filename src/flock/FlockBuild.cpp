@@ -44,7 +44,10 @@ public:
     FlockBuilder(int32_t nNumAgents, int32_t nGroupSize) : m_nNumAgents(nNumAgents), m_nGroupSize(nGroupSize) {}
     ~FlockBuilder() { ReleaseUnfinished(); }
 
-    // The root, or null when memory ran out.
+    // Whether Build returned null because the progress callback asked it to.
+    bool GivenUp() const { return m_bGivenUp; }
+
+    // The root, or null when memory ran out or the build was given up.
     FlockGroup* Build()
     {
         if (!BuildLeafLevel())
@@ -75,7 +78,11 @@ private:
             const int32_t nPlaced = m_nNumAgents - std::max(nRemaining - m_nGroupSize, 0);
             if (nPlaced >= nNextReport && nPlaced < m_nNumAgents)
             {
-                ReportFlockBuildProgress(nPlaced, m_nNumAgents);
+                if (!ReportFlockBuildProgress(nPlaced, m_nNumAgents))
+                {
+                    m_bGivenUp = true;
+                    return false;
+                }
                 nNextReport = nPlaced + kAgentsPerProgressReport;
             }
         }
@@ -119,6 +126,7 @@ private:
     int32_t m_nGroupSize;
     FlockEntityList m_Current;
     FlockEntityList m_Next;
+    bool m_bGivenUp = false;
 };
 
 }  // namespace
@@ -145,10 +153,9 @@ FlockBuildResult CheckFlockSettings(int32_t nNumAgents, int32_t nGroupSize)
     return FlockBuildResult::Built;
 }
 
-void ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents)
+bool ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents)
 {
-    if (s_pProgressCallback)
-        s_pProgressCallback(nAgentsPlaced, nNumAgents, s_pProgressContext);
+    return !s_pProgressCallback || s_pProgressCallback(nAgentsPlaced, nNumAgents, s_pProgressContext);
 }
 
 FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
@@ -159,23 +166,29 @@ FlockBuildResult BuildFlock(int32_t nNumAgents, int32_t nGroupSize)
 
     ChooseRandomGoal();
 
-    ReportFlockBuildProgress(0, nNumAgents);
+    FlockBuildResult result = FlockBuildResult::GivenUp;
     FlockGroup* pRoot = nullptr;
-    try
+    if (ReportFlockBuildProgress(0, nNumAgents))
     {
-        g_Agents.reserve(size_t(nNumAgents));
-        FlockBuilder builder(nNumAgents, nGroupSize);
-        pRoot = builder.Build();
-    }
-    catch (const std::bad_alloc&)
-    {
-        pRoot = nullptr;
+        try
+        {
+            g_Agents.reserve(size_t(nNumAgents));
+            FlockBuilder builder(nNumAgents, nGroupSize);
+            pRoot = builder.Build();
+            result = pRoot ? FlockBuildResult::Built
+                           : (builder.GivenUp() ? FlockBuildResult::GivenUp : FlockBuildResult::OutOfMemory);
+        }
+        catch (const std::bad_alloc&)
+        {
+            pRoot = nullptr;
+            result = FlockBuildResult::OutOfMemory;
+        }
     }
     ReportFlockBuildProgress(nNumAgents, nNumAgents);
     if (!pRoot)
     {
         g_Agents.clear();
-        return FlockBuildResult::OutOfMemory;
+        return result;
     }
 
     // The root starts at a fresh random point, independent of its children.

@@ -16,16 +16,19 @@ enum class FlockBuildResult
     BadAgentCount,  // the agent count is not positive
     BadGroupSize,   // a group size below 2 could never gather the levels into one root
     OutOfMemory,    // a pool or a list could not get memory
+    GivenUp,        // the progress callback asked for the build to end
 };
 
 // Told how far a build has got: called with 0 when a build starts, every few
-// ten thousand agents placed, and with nNumAgents when the build ends, built
-// or out of memory, on the thread that builds.
-typedef void (*FlockBuildProgressCallback)(int32_t nAgentsPlaced, int32_t nNumAgents, void* pContext);
+// ten thousand agents placed, and with nNumAgents when the build ends, built,
+// given up or out of memory, on the thread that builds. Returning false gives
+// the build up: it unwinds as when memory runs out and returns GivenUp (the
+// answer to the last call, at the end, is not looked at).
+typedef bool (*FlockBuildProgressCallback)(int32_t nAgentsPlaced, int32_t nNumAgents, void* pContext);
 // One callback for every later build; null for none.
 void SetFlockBuildProgressCallback(FlockBuildProgressCallback pCallback, void* pContext);
-// Tells the callback, if there is one.
-void ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents);
+// Tells the callback, if there is one; false when it asks to give the build up.
+bool ReportFlockBuildProgress(int32_t nAgentsPlaced, int32_t nNumAgents);
 
 // Agents placed between two reports: often enough for a smooth percentage,
 // rarely enough to cost nothing beside the build.

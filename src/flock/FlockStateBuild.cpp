@@ -25,13 +25,16 @@ public:
     {
     }
 
-    void Build()
+    // False when the progress callback gave the build up.
+    bool Build()
     {
-        BuildLeaves();
+        if (!BuildLeaves())
+            return false;
         BuildUpperGroups();
         GiveRootFreshStart();
         LinkDrawsOfStep();
         crt_srand(DrawState(RootStartDraw() + kGroupStartDraws));
+        return true;
     }
 
 private:
@@ -62,7 +65,7 @@ private:
         m_State.Group(nGroup).nColorIndex = start.nColorIndex;
     }
 
-    void BuildLeaves()
+    bool BuildLeaves()
     {
         // In slices, so that the progress of a large flock can be told.
         const uint32_t nLeavesPerReport = std::max<uint32_t>(1, kAgentsPerProgressReport / m_nGroupSize);
@@ -73,9 +76,11 @@ private:
                 for (size_t c = nPieceBegin; c < nPieceEnd; ++c)
                     BuildLeaf(nBegin + static_cast<uint32_t>(c));
             });
-            if (nEnd < m_nLeaves)
-                ReportFlockBuildProgress(static_cast<int32_t>(nEnd * m_nGroupSize), static_cast<int32_t>(m_nAgents));
+            if (nEnd < m_nLeaves &&
+                !ReportFlockBuildProgress(static_cast<int32_t>(nEnd * m_nGroupSize), static_cast<int32_t>(m_nAgents)))
+                return false;
         }
+        return true;
     }
 
     // Leaf group number c in creation order and its agents, from its own place
@@ -220,21 +225,24 @@ FlockBuildResult BuildFlockState(int32_t nNumAgents, int32_t nGroupSize, WorkerP
 
     const uint32_t nStartState = crt_rand_state();
     ChooseRandomGoal();
-    ReportFlockBuildProgress(0, nNumAgents);
+    FlockBuildResult result = FlockBuildResult::GivenUp;
     std::unique_ptr<FlockState> pState;
-    try
+    if (ReportFlockBuildProgress(0, nNumAgents))
     {
-        pState = std::make_unique<FlockState>(uint32_t(nNumAgents), uint32_t(nGroupSize),
-                                              LevelSizes(uint32_t(nNumAgents), uint32_t(nGroupSize)));
-        StateBuilder(*pState, workers, nStartState).Build();
-    }
-    catch (const std::bad_alloc&)
-    {
-        pState.reset();
+        try
+        {
+            pState = std::make_unique<FlockState>(uint32_t(nNumAgents), uint32_t(nGroupSize),
+                                                  LevelSizes(uint32_t(nNumAgents), uint32_t(nGroupSize)));
+            result = StateBuilder(*pState, workers, nStartState).Build() ? FlockBuildResult::Built
+                                                                         : FlockBuildResult::GivenUp;
+        }
+        catch (const std::bad_alloc&)
+        {
+            result = FlockBuildResult::OutOfMemory;
+        }
     }
     ReportFlockBuildProgress(nNumAgents, nNumAgents);
-    if (!pState)
-        return FlockBuildResult::OutOfMemory;
-    *ppState = std::move(pState);
-    return FlockBuildResult::Built;
+    if (result == FlockBuildResult::Built)
+        *ppState = std::move(pState);
+    return result;
 }

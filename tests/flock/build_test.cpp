@@ -1,3 +1,5 @@
+#include "flock/FlockStateBuild.h"
+#include "flock_bits.h"
 #include "flock_fixture.h"
 
 #include <cstring>
@@ -206,9 +208,10 @@ struct ProgressReport
     int32_t nTotal;
 };
 
-void RecordProgress(int32_t nPlaced, int32_t nTotal, void* pContext)
+bool RecordProgress(int32_t nPlaced, int32_t nTotal, void* pContext)
 {
     static_cast<std::vector<ProgressReport>*>(pContext)->push_back({nPlaced, nTotal});
+    return true;
 }
 
 // A build tells how far it has got: 0 first, then every 65,536 agents or so
@@ -239,6 +242,68 @@ TEST_F(Build, ReportsItsProgressFromStartToEnd)
         }
         DestroyFlock();
     }
+}
+
+// Says go on to the reports before number nGiveUpAt (0 is the one at the
+// start) and give up at that one; counts the reports up to the end's.
+struct GivingUpProgress
+{
+    int nGiveUpAt;
+    int nReports = 0;
+    bool bEndReported = false;
+};
+
+bool GiveUpProgress(int32_t nPlaced, int32_t nTotal, void* pContext)
+{
+    GivingUpProgress& progress = *static_cast<GivingUpProgress*>(pContext);
+    if (nPlaced == nTotal)
+    {
+        progress.bEndReported = true;
+        return true;
+    }
+    return progress.nReports++ < progress.nGiveUpAt;
+}
+
+// A build its callback gives up, at the start or partway through the agents,
+// stops at that report, still reports its end, and leaves nothing behind: the
+// next build from the same generator state is the one an untouched run makes.
+TEST_F(Build, GivenUpByItsProgressCallbackStopsAndLeavesNothingBehind)
+{
+    constexpr int32_t nAgents = 4 * kAgentsPerProgressReport + 5;
+    constexpr int32_t nGroupSize = 7;
+    crt_srand(5);
+    ASSERT_EQ(BuildFlock(nAgents, nGroupSize), FlockBuildResult::Built);
+    const FlockBits untouched = CaptureTree(g_pFlockRoot);
+    DestroyFlock();
+    WorkerPool workers(3);
+
+    const std::function<FlockBuildResult()> builders[] = {
+        [] { return BuildFlock(nAgents, nGroupSize); },
+        [&] {
+            std::unique_ptr<FlockState> pState;
+            const FlockBuildResult result = BuildFlockState(nAgents, nGroupSize, workers, &pState);
+            EXPECT_EQ(pState, nullptr) << "a build given up hands out no flock";
+            return result;
+        },
+    };
+    for (size_t nBuilder = 0; nBuilder < std::size(builders); ++nBuilder)
+    {
+        for (const int nGiveUpAt : {0, 1, 3})
+        {
+            GivingUpProgress progress{nGiveUpAt};
+            SetFlockBuildProgressCallback(GiveUpProgress, &progress);
+            const FlockBuildResult result = builders[nBuilder]();
+            SetFlockBuildProgressCallback(nullptr, nullptr);
+            EXPECT_EQ(result, FlockBuildResult::GivenUp) << "builder " << nBuilder << ", report " << nGiveUpAt;
+            EXPECT_EQ(progress.nReports, nGiveUpAt + 1) << "builder " << nBuilder << " went on after giving up";
+            EXPECT_TRUE(progress.bEndReported) << "builder " << nBuilder << ", report " << nGiveUpAt;
+            EXPECT_EQ(g_pFlockRoot, nullptr);
+            EXPECT_TRUE(g_Agents.empty());
+        }
+    }
+    crt_srand(5);
+    ASSERT_EQ(BuildFlock(nAgents, nGroupSize), FlockBuildResult::Built);
+    EXPECT_EQ(FirstDifference(untouched, CaptureTree(g_pFlockRoot)), "none");
 }
 
 }  // namespace

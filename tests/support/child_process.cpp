@@ -33,13 +33,15 @@ int OpenOutputFile()
     return nFile;
 }
 
+// Reads at explicit offsets: the child shares the file's offset and keeps
+// appending while it runs.
 std::string ReadWhole(int nFile)
 {
     std::string bytes;
-    if (nFile < 0 || lseek(nFile, 0, SEEK_SET) != 0)
+    if (nFile < 0)
         return bytes;
     char buffer[4096];
-    for (ssize_t nRead; (nRead = read(nFile, buffer, sizeof(buffer))) > 0;)
+    for (ssize_t nRead; (nRead = pread(nFile, buffer, sizeof(buffer), static_cast<off_t>(bytes.size()))) > 0;)
         bytes.append(buffer, static_cast<size_t>(nRead));
     return bytes;
 }
@@ -165,6 +167,11 @@ ChildProcess::~ChildProcess()
         if (nFile >= 0)
             close(nFile);
     }
+}
+
+std::string ChildProcess::ErrorOutputSoFar() const
+{
+    return ReadWhole(m_nErr);
 }
 
 ChildRun ChildProcess::Wait()

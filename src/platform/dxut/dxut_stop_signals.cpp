@@ -47,6 +47,11 @@ void DXUTInstallStopSignalHandlers()
     InstallHandler(SIGTERM);
 }
 
+bool DXUTHasStopSignalArrived()
+{
+    return s_nStopSignal.load() != 0;
+}
+
 void DXUTPostQuitOnStopSignal()
 {
     const int nSignal = s_nStopSignal.load();

@@ -9,8 +9,14 @@
 // caller can tell an interrupted run from one that finished.
 #pragma once
 
-// Installs the handlers; called once, by DXUTInit.
+// Installs the handlers. DXUTInit calls it; a program whose start-up before
+// DXUTInit takes long calls it first of all as well, so that a stop during
+// that start-up is caught too (a second call changes nothing).
 void DXUTInstallStopSignalHandlers();
+
+// Whether a stop signal has arrived: work that runs before the main loop, and
+// would make the stop wait for its end, can give up when it has.
+bool DXUTHasStopSignalArrived();
 
 // Posts a quit request with the signal's exit code if a stop signal has
 // arrived; called by the main loop once per frame.
