@@ -6,9 +6,17 @@
 #include "app/Startup.h"
 #include "platform/dxut/dxut_stop_signals.h"
 
+#include <malloc.h>
+
 namespace {
 constexpr int kBackBufferWidth = 1024;
 constexpr int kBackBufferHeight = 768;
+// glibc gives a thread that allocates while others do a heap of its own, each
+// a reservation of 64 MB of address space: the flock's workers and the
+// rasteriser's threads took gigabytes of it, and under an address-space limit
+// (ulimit -v) the OpenGL driver then crashed when it could get no more. The
+// threads allocate little once the flock runs, so a few heaps serve them all.
+constexpr int kMaxMallocHeaps = 4;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -16,6 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // Before anything else: the flock's build in InitApp can take seconds, and
     // a stop during it must end it, not wait for it.
     DXUTInstallStopSignalHandlers();
+    mallopt(M_ARENA_MAX, kMaxMallocHeaps);
 
     // --help, --version and a bad option end the run here, before the settings
     // are read or the flock is built.

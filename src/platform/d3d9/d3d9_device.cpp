@@ -12,13 +12,27 @@
 #include "platform/d3d9/d3d9_vertex_declaration.h"
 #include "platform/d3d9/d3d9_vertex_format.h"
 
+#include <new>
+
 namespace {
 constexpr D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
-// Hands a new object out, or releases it when OpenGL ran out of memory making it.
-template <class Object, class Interface>
-HRESULT Deliver(const char* pWhat, Object* pObject, Interface** ppOut)
+// Makes a new object and hands it out, or releases it when OpenGL ran out of
+// memory making it. A buffer keeps a copy of its bytes on the heap, which runs
+// out first under an address-space limit: that is a failed creation too, the
+// half-made object unwound, not an exception out of the device.
+template <class Interface, class Make>
+HRESULT Deliver(const char* pWhat, Make make, Interface** ppOut)
 {
+    decltype(make()) pObject = nullptr;
+    try
+    {
+        pObject = make();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return D3D9Fail(E_OUTOFMEMORY, pWhat, "not enough memory for it");
+    }
     if (glGetError() == GL_OUT_OF_MEMORY)
     {
         pObject->Release();
@@ -246,7 +260,8 @@ HRESULT D3D9Device::CreateVertexBuffer(UINT nLength, DWORD dwUsage, DWORD dwFVF,
     {
         return hr;
     }
-    return Deliver("vertex buffer", new D3D9VertexBuffer(this, nLength, dwUsage, dwFVF, pool), ppVertexBuffer);
+    return Deliver(
+        "vertex buffer", [&] { return new D3D9VertexBuffer(this, nLength, dwUsage, dwFVF, pool); }, ppVertexBuffer);
 }
 
 HRESULT D3D9Device::CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
@@ -264,7 +279,8 @@ HRESULT D3D9Device::CreateIndexBuffer(UINT nLength, DWORD dwUsage, D3DFORMAT for
     {
         return hr;
     }
-    return Deliver("index buffer", new D3D9IndexBuffer(this, nLength, dwUsage, format, pool), ppIndexBuffer);
+    return Deliver(
+        "index buffer", [&] { return new D3D9IndexBuffer(this, nLength, dwUsage, format, pool); }, ppIndexBuffer);
 }
 
 HRESULT D3D9Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pElements, IDirect3DVertexDeclaration9** ppDecl)
@@ -294,8 +310,9 @@ HRESULT D3D9Device::CreateTexture(UINT nWidth, UINT nHeight, UINT nLevels, DWORD
     {
         return hr;
     }
-    return Deliver("texture", new D3D9Texture(this, nWidth, nHeight, nLevels, dwUsage, format, glFormat, pool),
-                   ppTexture);
+    return Deliver(
+        "texture", [&] { return new D3D9Texture(this, nWidth, nHeight, nLevels, dwUsage, format, glFormat, pool); },
+        ppTexture);
 }
 
 HRESULT D3D9Device::CreateCubeTexture(UINT nEdgeLength, UINT nLevels, DWORD dwUsage, D3DFORMAT format, D3DPOOL pool,
@@ -309,8 +326,10 @@ HRESULT D3D9Device::CreateCubeTexture(UINT nEdgeLength, UINT nLevels, DWORD dwUs
     {
         return hr;
     }
-    return Deliver("cube texture", new D3D9CubeTexture(this, nEdgeLength, nLevels, dwUsage, format, glFormat, pool),
-                   ppCubeTexture);
+    return Deliver(
+        "cube texture",
+        [&] { return new D3D9CubeTexture(this, nEdgeLength, nLevels, dwUsage, format, glFormat, pool); },
+        ppCubeTexture);
 }
 
 HRESULT D3D9Device::CreateShaderProgram(LPCSTR pName, LPCSTR pVertexSource, LPCSTR pFragmentSource,
