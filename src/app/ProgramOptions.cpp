@@ -21,7 +21,7 @@ const char kUsageText[] = "Usage: veloran [OPTION]...\n"
                           "  --version               print the version and exit\n"
                           "  --settings PATH         read the settings from PATH in place of settings.ini\n"
                           "  --agents N              N agents (1 to 10000000) in place of the file's NumAgents\n"
-                          "  --group-size N          groups of at most N children (2 or more) in place of GroupSize\n"
+                          "  --group-size N          groups of at most N children (2 to 1000) in place of GroupSize\n"
                           "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
                           "                          of Threads\n"
                           "\n";
@@ -36,7 +36,7 @@ struct IntegerOption
 
 const IntegerOption kIntegerOptions[] = {
     {"--agents", 1, kMaxAgents, &StartupOverrides::nNumAgents},
-    {"--group-size", kMinGroupSize, INT32_MAX, &StartupOverrides::nGroupSize},
+    {"--group-size", kMinGroupSize, kMaxGroupSize, &StartupOverrides::nGroupSize},
     {"--threads", 0, kMaxThreads, &StartupOverrides::nThreads},
 };
 

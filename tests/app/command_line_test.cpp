@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--group-size", "+3"},
                         2,
                         "",
-                        BadLine("--group-size +3: not a whole number from 2 to 2147483647")},
+                        BadLine("--group-size +3: not a whole number from 2 to 1000")},
         CommandLineCase{"ThreadsInHexadecimal",
                         {"--threads", "0x2"},
                         2,
@@ -148,11 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         BadLine("--agents 10000001: not a whole number from 1 to 10000000")},
-        CommandLineCase{"GroupsOfOne",
-                        {"--group-size", "1"},
+        CommandLineCase{
+            "GroupsOfOne", {"--group-size", "1"}, 2, "", BadLine("--group-size 1: not a whole number from 2 to 1000")},
+        CommandLineCase{"GroupsPastTheLargest",
+                        {"--group-size", "1001"},
                         2,
                         "",
-                        BadLine("--group-size 1: not a whole number from 2 to 2147483647")},
+                        BadLine("--group-size 1001: not a whole number from 2 to 1000")},
         CommandLineCase{
             "NegativeThreads", {"--threads", "-1"}, 2, "", BadLine("--threads -1: not a whole number from 0 to 256")},
         CommandLineCase{
