@@ -5,8 +5,8 @@
 #include "bench_flock.h"
 
 #include "app/AgentRenderer.h"
+#include "app/FlockRun.h"
 #include "app/FrameUpdate.h"
-#include "app/Startup.h"
 #include "flock/FlockState.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/WorkerPool.h"

@@ -1,6 +1,6 @@
 #include "app/AgentRenderer.h"
 
-#include "app/Startup.h"
+#include "app/FlockRun.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "foundation/DebugDraw.h"

@@ -2,11 +2,11 @@
 
 #include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
+#include "app/FlockRun.h"
 #include "app/FrameTime.h"
 #include "app/Panel.h"
 #include "app/PanelNote.h"
 #include "app/Screenshot.h"
-#include "app/Startup.h"
 #include "flock/FlockState.h"
 #include "flock/FlockStepper.h"
 #include "foundation/WorkerPool.h"

@@ -1,6 +1,6 @@
 #include "app/Panel.h"
 
-#include "app/FlockRestart.h"
+#include "app/FlockRun.h"
 #include "app/PanelNote.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"

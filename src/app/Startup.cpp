@@ -2,28 +2,22 @@
 
 #include "app/AgentRenderer.h"
 #include "app/BuildProgress.h"
+#include "app/FlockRun.h"
 #include "app/Panel.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
-#include "flock/FlockStateBuild.h"
-#include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
-#include "foundation/WorkerPool.h"
 #include "platform/dxut/dxut_stop_signals.h"
 #include "platform/win32/wide_text.h"
 #include "render/DebugOverlay.h"
 #include "render/SkyBox.h"
 
-#include <memory>
 #include <string>
 
 SettingsFile* g_pSettingsFile = nullptr;
 SkyBox* g_SkyBox = new SkyBox;
-WorkerPool* g_pWorkerPool = nullptr;
-FlockStepper* g_pFlockStepper = nullptr;
-FarAgentsMode g_FarAgentsMode = FarAgentsMode::Auto;
 
 namespace {
 
@@ -34,37 +28,6 @@ void ShowStartupError(const std::string& text)
 }
 
 }  // namespace
-
-bool FarAgentsAsPoints()
-{
-    return DrawsFarAgentsAsPoints(g_FarAgentsMode, g_nNumAgents);
-}
-
-FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads)
-{
-    StopFlock();
-    g_pWorkerPool = new WorkerPool(nThreads);
-    std::unique_ptr<FlockState> pFlock;
-    const FlockBuildResult result = BuildFlockState(nNumAgents, nGroupSize, *g_pWorkerPool, &pFlock);
-    if (result != FlockBuildResult::Built)
-    {
-        StopFlock();
-        return result;
-    }
-    g_pFlock = pFlock.release();
-    g_pFlockStepper = new FlockStepper(*g_pFlock, *g_pWorkerPool);
-    return result;
-}
-
-void StopFlock()
-{
-    delete g_pFlockStepper;
-    g_pFlockStepper = nullptr;
-    delete g_pFlock;
-    g_pFlock = nullptr;
-    delete g_pWorkerPool;
-    g_pWorkerPool = nullptr;
-}
 
 void InitApp()
 {

@@ -8,10 +8,10 @@
 // kept.
 #include "app/AgentRenderer.h"
 #include "app/DeviceCallbacks.h"
+#include "app/FlockRun.h"
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
-#include "app/Startup.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "flock/SteeringParams.h"

@@ -1,12 +1,20 @@
-#include "app/FlockRestart.h"
+#include "app/FlockRun.h"
 
 #include "app/AgentRenderer.h"
 #include "app/RunSettings.h"
-#include "app/Startup.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
 #include "flock/FlockBuild.h"
+#include "flock/FlockState.h"
+#include "flock/FlockStateBuild.h"
+#include "flock/FlockStepper.h"
 #include "foundation/WorkerPool.h"
+
+#include <memory>
+
+WorkerPool* g_pWorkerPool = nullptr;
+FlockStepper* g_pFlockStepper = nullptr;
+FarAgentsMode g_FarAgentsMode = FarAgentsMode::Auto;
 
 namespace {
 
@@ -19,6 +27,37 @@ void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBu
 }
 
 }  // namespace
+
+bool FarAgentsAsPoints()
+{
+    return DrawsFarAgentsAsPoints(g_FarAgentsMode, g_nNumAgents);
+}
+
+FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads)
+{
+    StopFlock();
+    g_pWorkerPool = new WorkerPool(nThreads);
+    std::unique_ptr<FlockState> pFlock;
+    const FlockBuildResult result = BuildFlockState(nNumAgents, nGroupSize, *g_pWorkerPool, &pFlock);
+    if (result != FlockBuildResult::Built)
+    {
+        StopFlock();
+        return result;
+    }
+    g_pFlock = pFlock.release();
+    g_pFlockStepper = new FlockStepper(*g_pFlock, *g_pWorkerPool);
+    return result;
+}
+
+void StopFlock()
+{
+    delete g_pFlockStepper;
+    g_pFlockStepper = nullptr;
+    delete g_pFlock;
+    g_pFlock = nullptr;
+    delete g_pWorkerPool;
+    g_pWorkerPool = nullptr;
+}
 
 std::string RestartFlock()
 {

@@ -1,0 +1,39 @@
+// The running flock and what runs it: the flock (g_pFlock), the workers that
+// build, step and fill it, its stepper, and how its far agents are drawn.
+// Started at start-up, built again by "Restart flock", stopped at exit.
+#pragma once
+
+#include "config/StartupSettings.h"
+#include "flock/FlockBuild.h"
+
+#include <cstdint>
+#include <string>
+
+class FlockStepper;
+class WorkerPool;
+
+// The threads that build and step the flock and fill the per-instance arrays,
+// and the flock's stepper; both exist while the flock (g_pFlock) does.
+extern WorkerPool* g_pWorkerPool;
+extern FlockStepper* g_pFlockStepper;
+// How far agents are drawn, as the settings last read say.
+extern FarAgentsMode g_FarAgentsMode;
+
+// Whether this frame draws far agents as points: the mode for the flock there is.
+bool FarAgentsAsPoints();
+
+// Releases the running flock, then starts nThreads workers (0: one per
+// hardware thread; 1: everything on the calling thread), builds the flock of
+// the two settings on them into g_pFlock and makes its stepper. On failure
+// there is no flock, no stepper and no worker.
+FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads);
+// Releases the stepper, the flock and the workers.
+void StopFlock();
+
+// "Restart flock": looks for the settings file again as the start did, reads
+// it, and builds a new flock of its agent count, group size and thread count
+// (those of the command line in their place); the weights stay as the panel
+// has them. Returns an empty text when the new flock runs. A file that cannot
+// be read or holds a bad value changes nothing: the text says why and the
+// running flock goes on.
+std::string RestartFlock();
