@@ -30,11 +30,11 @@ constexpr long kFileSizeLimit = 256 * 1024;
 const Region kMessageBand = {kScreenWidth - 420, kScreenHeight - 20, kScreenWidth, kScreenHeight - 5};
 const D3DXCOLOR kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-AppRunSetup CaptureSetup(int nFrames, const std::string& input)
+AppRunSetup CaptureSetup(int nFrames, const std::string& input, const std::string& frameSeconds = "0.0166667")
 {
     AppRunSetup setup;
     setup.settings = SettingsFor(kAgents);
-    setup.arguments = FixedFrames(nFrames) + (input.empty() ? "" : " -input:" + input);
+    setup.arguments = FixedFrames(nFrames, frameSeconds) + (input.empty() ? "" : " -input:" + input);
     setup.bScreenshot = true;
     return setup;
 }
@@ -113,6 +113,9 @@ TEST(ScreenshotKey, SecondPictureGetsItsOwnNameAndNoMessage)
     EXPECT_TRUE(second == run.picture) << "differs by up to " << LargestDifference(second, run.picture);
 }
 
+// Eight frames a second: the message's two seconds pass in 16 frames.
+constexpr const char* kMessageFrameSeconds = "0.125";
+
 struct MessageCase
 {
     const char* szName;
@@ -138,8 +141,9 @@ TEST_P(ScreenshotMessage, ShowsForTwoSeconds)
     ScratchFolder folder;
     const std::string other = GetParam().szOtherInput;
     const AppRun pressed = RunVeloranIn(
-        folder, CaptureSetup(nFrames, other + (other.empty() ? "" : ",") + std::to_string(kF12Frame) + "=F12"));
-    const AppRun plain = RunVeloran(CaptureSetup(nFrames, other));
+        folder, CaptureSetup(nFrames, other + (other.empty() ? "" : ",") + std::to_string(kF12Frame) + "=F12",
+                             kMessageFrameSeconds));
+    const AppRun plain = RunVeloran(CaptureSetup(nFrames, other, kMessageFrameSeconds));
     ASSERT_EQ(pressed.nExitStatus, 0) << pressed.err;
     ASSERT_EQ(plain.nExitStatus, 0) << plain.err;
     const std::set<std::string> names = ScreenshotNames(folder);
@@ -172,13 +176,13 @@ TEST_P(ScreenshotMessage, ShowsForTwoSeconds)
                            << "\" covers fully, these are not white";
 }
 
-// 60 frames a second: the message goes 120 frames after the picture, on the
-// real frame time, which runs on while the flock's time is paused.
+// The message goes 16 frames after the picture, on the real frame time, which
+// runs on while the flock's time is paused.
 const MessageCase kMessageCases[] = {
     {"NextFrame", 1, true, ""},
-    {"NearlyTwoSeconds", 115, true, ""},
-    {"AfterTwoSeconds", 125, false, ""},
-    {"AfterTwoSecondsPaused", 125, false, "2=PAUSE"},
+    {"NearlyTwoSeconds", 15, true, ""},
+    {"AfterTwoSeconds", 17, false, ""},
+    {"AfterTwoSecondsPaused", 17, false, "2=PAUSE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ScreenshotMessage, testing::ValuesIn(kMessageCases), CaseName());

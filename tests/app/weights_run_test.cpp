@@ -241,12 +241,13 @@ TEST(PanelNote, GoesAfterEightSeconds)
         int nFrames;
         const char* szNote;
     };
-    // Clicked at frame 2, first shown at frame 2: 8 s later is frame 2 + 480.
-    for (const Case c : {Case{481, "Weights back to their defaults"}, Case{483, ""}})
+    // Clicked at frame 2, first shown at frame 2: at eight frames a second, 8 s
+    // later is frame 2 + 64.
+    for (const Case c : {Case{65, "Weights back to their defaults"}, Case{67, ""}})
     {
-        const AppRun run =
-            RunVeloran({.settings = SettingsFor(20),
-                        .arguments = FixedFrames(c.nFrames) + " -width:400 -height:500 -input:2=click:196:458"});
+        const AppRun run = RunVeloran(
+            {.settings = SettingsFor(20),
+             .arguments = FixedFrames(c.nFrames, "0.125") + " -width:400 -height:500 -input:2=click:196:458"});
         ASSERT_EQ(run.nExitStatus, 0) << run.err;
         EXPECT_EQ(run.globals.at("panel.note"), c.szNote) << c.nFrames << " frames";
     }

@@ -87,9 +87,9 @@ std::string SettingsFor(int nAgents)
     return "NumAgents " + std::to_string(nAgents) + "\n";
 }
 
-std::string FixedFrames(int nFrames)
+std::string FixedFrames(int nFrames, const std::string& frameSeconds)
 {
-    return "-constantframetime:0.0166667 -quitafterframe:" + std::to_string(nFrames);
+    return "-constantframetime:" + frameSeconds + " -quitafterframe:" + std::to_string(nFrames);
 }
 
 float Distance(const std::array<float, 3>& a, const std::array<float, 3>& b)

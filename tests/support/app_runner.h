@@ -51,7 +51,9 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup);
 // A settings file for a flock of nAgents in the default groups of ten.
 std::string SettingsFor(int nAgents);
 
-// The options of a repeatable run of nFrames frames at 60 frames per second.
-std::string FixedFrames(int nFrames);
+// The options of a repeatable run of nFrames frames at 60 frames per second,
+// or of frames the given seconds long: a run that waits seconds of the
+// program's time gets there in few frames.
+std::string FixedFrames(int nFrames, const std::string& frameSeconds = "0.0166667");
 
 float Distance(const std::array<float, 3>& a, const std::array<float, 3>& b);
