@@ -1,8 +1,9 @@
-// Following the flock (F) end to end: after hundreds of frames of the flock's
+// Following the flock (F) end to end: after a few seconds of the flock's
 // wandering the root group is still in the middle of the picture, whatever the
 // camera mode, a resize or the user's keys and drags did in between; Up closes
 // in on it, Left and a right drag swing the view around it, and F again puts
-// the eye back at the mode's start.
+// the eye back at the mode's start. Where the eye has room in its box, F (and a
+// mode switch while following) frames the whole flock, not only the root.
 #include "app_runner.h"
 #include "case_name.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 using Vector = std::array<float, 3>;
 
-constexpr int kFrames = 600;
+// Over three seconds: the root has moved on by a hundred units and more.
+constexpr int kFrames = 200;
 constexpr Vector kAngledStart = {910.0f, 900.0f, -900.0f};
 // Of the half-width and half-height of the view. The camera aims at the root
 // before the frame's step moves it on, by under a unit at the flock's speed.
@@ -122,5 +124,41 @@ const FollowCase kFollowCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, FollowFlock, testing::ValuesIn(kFollowCases), CaseName());
+
+struct FramingCase
+{
+    const char* szName;
+    std::string input;
+};
+
+void PrintTo(const FramingCase& framingCase, std::ostream* pStream)
+{
+    *pStream << framingCase.szName;
+}
+
+class FollowFraming : public testing::TestWithParam<FramingCase>
+{
+};
+
+// The flock starts as groups strewn over the whole world, too wide to frame from
+// inside the eye's box; after fifteen seconds of quarter-second steps it has
+// gathered, and the eye that frames it stays well inside the box.
+TEST_P(FollowFraming, ShowsEveryAgent)
+{
+    const AppRun run =
+        RunVeloran({.settings = SettingsFor(50),
+                    .arguments = FixedFrames(64, "0.25") + " -width:320 -height:240 -input:" + GetParam().input});
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    ASSERT_EQ(run.Int("g_bFollowFlock"), 1);
+    EXPECT_EQ(run.Int("agentsInView"), run.Int("agentCount"));
+}
+
+const FramingCase kFramingCases[] = {
+    {"Angled", "60=F"},
+    {"TopDown", "2=C,60=F"},
+    {"ModeSwitchedWhileFollowing", "58=F,60=C"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FollowFraming, testing::ValuesIn(kFramingCases), CaseName());
 
 }  // namespace
