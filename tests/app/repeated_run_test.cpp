@@ -54,9 +54,13 @@ TEST(RepeatedRunTest, PauseAndResumeGoesOnFromThePausedState)
 
 TEST(RepeatedRunTest, EveryThreadCountDrawsTheSameFlock)
 {
+    // Enough agents that the step splits them into several pieces for the
+    // workers, in a small window, where the dialog sits at x = 320 - 300 and
+    // Seek to Goal at dialog x 178, y 184: the goal is drawn from the generator
+    // after twenty steps, so the workers must leave it where one thread does.
     auto run = [](const char* szThreads) {
-        return RunVeloran({.settings = SettingsFor(2000) + "Threads " + szThreads + "\n",
-                           .arguments = FixedFrames(300) + " -input:100=click:902:184",
+        return RunVeloran({.settings = SettingsFor(5000) + "Threads " + szThreads + "\n",
+                           .arguments = FixedFrames(60) + " -width:320 -height:240 -input:20=click:198:184",
                            .bScreenshot = true});
     };
     auto allThreads = std::async(std::launch::async, run, "0");
@@ -67,6 +71,7 @@ TEST(RepeatedRunTest, EveryThreadCountDrawsTheSameFlock)
     ASSERT_GT(oneThread.picture.nWidth, 0);
     EXPECT_EQ(LargestDifference(oneThread.picture, everyThread.picture), 0);
     EXPECT_EQ(oneThread.globals.at("rootPosition"), everyThread.globals.at("rootPosition"));
+    EXPECT_EQ(oneThread.Int("g_bSeekToGoal"), 1);
     EXPECT_EQ(oneThread.globals.at("g_vGoal"), everyThread.globals.at("g_vGoal"));
 }
 
