@@ -49,7 +49,8 @@ const FarCountCase kFarCountCases[] = {
     {"MeshesAsked", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(kStartFrames), 0.0, 0.0, false, 0.0, 0.0},
     {"MeshesTurnedAway", "NumAgents 2000\nFarAgents meshes\n", FixedFrames(20) + " -input:" + kTurnAway, 0.0, 0.0,
      false, 0.0, 0.0},
-    {"AutoBelowTheLine", "NumAgents 20000\n", FixedFrames(kStartFrames), 0.0, 0.0, false, 0.0, 0.0},
+    // Twenty thousand meshes take long to draw; the mode shows in any frame.
+    {"AutoBelowTheLine", "NumAgents 20000\n", FixedFrames(3), 0.0, 0.0, false, 0.0, 0.0},
     {"AutoAboveTheLine", "NumAgents 20010\nFarAgents AUTO\n", FixedFrames(kStartFrames), 0.5, 1.0, false, 0.1, 0.45},
     // From the start corner nearly every agent in view covers a pixel or two,
     // and the corners of the world's box beside the view hold a share of the

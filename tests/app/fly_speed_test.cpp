@@ -35,10 +35,14 @@ std::string Wheel(const char* szWhere, int nNotches)
     return std::string("wheel:") + szWhere + ":" + std::to_string(nNotches);
 }
 
+// Twenty frames of flight and the drag's quarter of a second after it, in a
+// window as wide as the default, so that the panel lies where the pixels above
+// say, and a quarter as high: the flight does not depend on the height.
 AppRun RunFlight(const std::string& input)
 {
     const std::string script = "2=C," + (input.empty() ? "" : input + ",") + "5=down:UP,25=up:UP";
-    return RunVeloran({.settings = SettingsFor(50), .arguments = FixedFrames(60) + " -input:" + script});
+    return RunVeloran(
+        {.settings = SettingsFor(50), .arguments = FixedFrames(45) + " -width:1024 -height:240 -input:" + script});
 }
 
 float FlownDown(const AppRun& run)

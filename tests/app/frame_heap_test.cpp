@@ -68,8 +68,10 @@ const std::string kFlock = SettingsFor(200);
 const FrameHeapCase kFrameHeapCases[] = {
     {"Instanced", kFlock, ""},
     {"PerAgent", kFlock, "-forcevsversion:2"},
-    // Debug lines, circles, wander targets and the goal's sphere.
-    {"EveryDebugDrawing", kFlock, "-input:2=click:902:94,3=click:902:124,4=click:902:154,5=click:902:184"},
+    // Debug lines, circles, wander targets and the goal's sphere: every agent's
+    // pictures take the same calls, and each is slow for the GL driver, so a
+    // smaller flock shows them all.
+    {"EveryDebugDrawing", SettingsFor(50), "-input:2=click:902:94,3=click:902:124,4=click:902:154,5=click:902:184"},
     {"AgentsOff", kFlock, "-input:2=click:902:64"},
     {"TopDownWithoutHelp", kFlock, "-input:2=C,3=F1"},
     {"StatsOff", kFlock, "-input:2=F4"},

@@ -2,13 +2,16 @@
 // run of the real program. Every reset must succeed with nothing left alive,
 // and the last picture must equal that of a quiet run which resets at the same
 // frames by the smallest resize there is: the shared generator is reseeded at
-// every reset, so the two flocks fly the same way only then.
+// every reset, so the two flocks fly the same way only then. A reset makes the
+// same objects for any flock, and a small flock makes each of them sooner.
 #include "picture.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <string>
 
 namespace {
@@ -19,6 +22,7 @@ constexpr int kFirstStormFrame = 2;
 constexpr int kResizes = 200;
 constexpr int kRecreations = 50;
 constexpr int kFramesAfterStorm = 30;
+constexpr const char* kSettings = "NumAgents 200\n";
 
 // Sizes a user could drag the window to, the degenerate ones included. Every
 // second resize goes back to the start size, so each one changes the size (an
@@ -62,6 +66,7 @@ Script MakeScript(bool bStorm)
 
 ChildRun RunScript(const ScratchFolder& folder, const Script& script)
 {
+    folder.WriteFile("settings.ini", kSettings);
     RunLimits limits;
     limits.nTimeoutSeconds = 280;
     return RunProgram(folder,
@@ -85,14 +90,15 @@ TEST(ResetStorm, EveryResetSucceedsAndTheLastPictureEqualsAQuietRunsPicture)
     const Script quiet = MakeScript(false);
     ASSERT_EQ(storm.nLastFrame, quiet.nLastFrame);
 
+    // The two runs go side by side.
     ScratchFolder stormFolder;
+    ScratchFolder quietFolder;
+    auto quietRunning = std::async(std::launch::async, RunScript, std::cref(quietFolder), std::cref(quiet));
     const ChildRun stormRun = RunScript(stormFolder, storm);
+    const ChildRun quietRun = quietRunning.get();
     ExpectCleanRun(stormRun);
     std::printf("reset storm: %d resizes and %d re-creations in %d frames took %.2f s, peak resident %ld KiB\n",
                 kResizes, kRecreations, storm.nLastFrame, stormRun.dSeconds, stormRun.nMaxResidentKiB);
-
-    ScratchFolder quietFolder;
-    const ChildRun quietRun = RunScript(quietFolder, quiet);
     ExpectCleanRun(quietRun);
     std::printf("quiet run: %d resets in %d frames took %.2f s, peak resident %ld KiB\n", kResizes + kRecreations,
                 quiet.nLastFrame, quietRun.dSeconds, quietRun.nMaxResidentKiB);

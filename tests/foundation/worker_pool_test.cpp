@@ -45,12 +45,14 @@ TEST(WorkerPool, EveryIndexOnceInPiecesOfTheGrain)
     }
 }
 
+// More workers than a small machine has cores: each range waits for every
+// worker to be scheduled, so a few hundred ranges make "many".
 TEST(WorkerPool, ManyRangesInARowUseSeveralThreads)
 {
     WorkerPool workers(4);
     std::set<std::thread::id> threads;
     std::mutex threadsLock;
-    for (int nRange = 0; nRange < 2000; ++nRange)
+    for (int nRange = 0; nRange < 200; ++nRange)
     {
         std::atomic<int> nSum{0};
         workers.ForEachRange(64, 1, [&](size_t nBegin, size_t nEnd) {
