@@ -117,6 +117,14 @@ const PanelCase kPanelCases[] = {
      std::string("2=") + kClickDrawDebugging + ",3=" + kClickDrawDebugging,
      {{"checkbox.12", "0"}, {"g_bDrawDebugging", "0"}},
      {}},
+    {"DrawCirclesOnAndOff",
+     std::string("2=") + kClickDrawCircles + ",3=" + kClickDrawCircles,
+     {{"checkbox.13", "0"}, {"g_bDrawCircles", "0"}},
+     {}},
+    {"DrawWanderingOnAndOff",
+     std::string("2=") + kClickDrawWandering + ",3=" + kClickDrawWandering,
+     {{"checkbox.14", "0"}, {"g_bDrawWandering", "0"}},
+     {}},
     // U hides the panel: a click where a box was goes past it, and its hot key
     // still switches the camera.
     {"HiddenByUTakesNoClick",
