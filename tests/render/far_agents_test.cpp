@@ -1,5 +1,5 @@
 // How the frame draws each agent: the top of the mesh's bounding sphere carried
-// through the real projection and viewport lies under kFarAgentPixels from its
+// through the real projection and viewport lies under two pixels from its
 // centre exactly when the test calls the agent a point, the line moves with the
 // viewport's height and the projection's field of view, and an agent is unseen
 // exactly when its sphere lies wholly beyond an edge of the view.
@@ -13,6 +13,9 @@
 namespace {
 
 constexpr float kMeshRadius = 3.0f;
+// Where the line lies, written out rather than read from kFarAgentPixels: a
+// change of the line is a change of the pictures and must show here.
+constexpr float kLinePixels = 2.0f;
 constexpr float kPi = 3.14159265f;
 
 struct FarAgentCase
@@ -67,13 +70,13 @@ protected:
 TEST_P(FarAgent, PointExactlyBelowTheThresholdOnScreen)
 {
     const AgentLookTest test = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
-    // Where the sphere's top lies kFarAgentPixels from its centre, by bisection
-    // on the real projection.
+    // Where the sphere's top lies two pixels from its centre, by bisection on
+    // the real projection.
     float fNear = 1.0f, fFar = 1.0e5f;
     for (int i = 0; i < 60; ++i)
     {
         const float fMiddle = 0.5f * (fNear + fFar);
-        (ProjectedRadius(fMiddle) > kFarAgentPixels ? fNear : fFar) = fMiddle;
+        (ProjectedRadius(fMiddle) > kLinePixels ? fNear : fFar) = fMiddle;
     }
     const float fThreshold = 0.5f * (fNear + fFar);
     EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 0.99f)), AgentLook::Mesh) << "just inside the line";
