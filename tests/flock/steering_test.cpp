@@ -68,15 +68,16 @@ TEST_F(Steering, StayInWorldPullsBackOnlyOutsideTheCube)
 
 TEST_F(Steering, SpeedLimitCutsTheVelocityAndSetsTheCruiseSpeed)
 {
-    auto pAgent = MakeAgent(Vector3(0, 0, 0), Vector3(1, 0, 0), 50.0f);
+    // Cruising below the limit, so that only the cut can bring it to 50.
+    auto pAgent = MakeAgent(Vector3(0, 0, 0), Vector3(1, 0, 0), 20.0f);
     pAgent->m_vSteeringForce = Vector3(0, 1000, 0);
 
     pAgent->Integrate(0.1f);
 
-    const Vector3 vCut = Vector3(50, 100, 0).Normalized() * 50.0f;
+    const Vector3 vCut = Vector3(20, 100, 0).Normalized() * 50.0f;
     ExpectVectorNear(pAgent->m_vVelocity, vCut);
     EXPECT_EQ(pAgent->m_fSpeed, 50.0f);
-    ExpectVectorNear(pAgent->m_vHeading, Vector3(50, 100, 0).Normalized());
+    ExpectVectorNear(pAgent->m_vHeading, Vector3(20, 100, 0).Normalized());
     ExpectVectorNear(pAgent->m_vPosition, vCut * 0.1f);
 }
 

@@ -210,6 +210,41 @@ TEST_F(VisitingStepper, TellsOfEveryAgentOnceAfterItsStep)
     }
 }
 
+// The Max Speed slider lowered under every body's cruise speed: the step cuts
+// each velocity that passes the limit to it and leaves that body cruising at the
+// limit from then on; a body left below it keeps its cruise speed.
+TEST_F(VisitingStepper, AVelocityCutToTheLimitMakesTheLimitTheCruiseSpeed)
+{
+    constexpr float kCruise = 50.0f;
+    constexpr float kLimit = 5.0f;
+    // Leaf groups of four, both whole batches of lanes and the scalar rest.
+    WorkerPool workers(2);
+    std::unique_ptr<FlockState> pState;
+    ASSERT_EQ(BuildFlockState(37, 4, workers, &pState), FlockBuildResult::Built);
+    StepParams params = CurrentStepParams(kFrame);
+    params.fMaxSpeed = kLimit;
+    params.fMaxSpeedSq = kLimit * kLimit;
+    for (StepPath path : AvailableStepPaths())
+    {
+        for (uint32_t nBody = 0; nBody < pState->BodyCount(); ++nBody)
+            pState->Field(kSpeed)[nBody] = kCruise;
+        FlockStepper(*pState, workers, path).Step(params);
+
+        uint32_t nCut = 0;
+        for (uint32_t nBody = 0; nBody < pState->BodyCount(); ++nBody)
+        {
+            const float fVelocity = pState->Get(FlockVector::Velocity, nBody).Length();
+            const bool bCut = fVelocity > kLimit * 0.999f;
+            nCut += bCut;
+            EXPECT_LE(fVelocity, kLimit * 1.001f) << "body " << nBody << ", " << StepPathName(path);
+            EXPECT_EQ(pState->Field(kSpeed)[nBody], bCut ? kLimit : kCruise)
+                << "body " << nBody << (pState->IsGroup(nBody) ? " (a group)" : "") << ", velocity " << fVelocity
+                << ", " << StepPathName(path);
+        }
+        EXPECT_GT(nCut, pState->BodyCount() / 2) << StepPathName(path);
+    }
+}
+
 }  // namespace
 
 TEST(CrtRandJump, JumpingAheadMatchesDrawing)
