@@ -236,8 +236,8 @@ TEST_F(VisitingStepper, AVelocityCutToTheLimitMakesTheLimitTheCruiseSpeed)
             const float fVelocity = pState->Get(FlockVector::Velocity, nBody).Length();
             const bool bCut = fVelocity > kLimit * 0.999f;
             nCut += bCut;
-            EXPECT_LE(fVelocity, kLimit * 1.001f) << "body " << nBody << ", " << StepPathName(path);
-            EXPECT_EQ(pState->Field(kSpeed)[nBody], bCut ? kLimit : kCruise)
+            ASSERT_LE(fVelocity, kLimit * 1.001f) << "body " << nBody << ", " << StepPathName(path);
+            ASSERT_EQ(pState->Field(kSpeed)[nBody], bCut ? kLimit : kCruise)
                 << "body " << nBody << (pState->IsGroup(nBody) ? " (a group)" : "") << ", velocity " << fVelocity
                 << ", " << StepPathName(path);
         }
