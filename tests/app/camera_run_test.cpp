@@ -23,6 +23,7 @@ using Vector = std::array<float, 3>;
 constexpr Vector kAngledStart = {910.0f, 900.0f, -900.0f};
 constexpr Vector kTopDownStart = {0.0f, 900.0f, -1.0f};
 constexpr float kBoxHalfSize = 975.0f;
+constexpr const char* kLongFrame = "0.05";
 
 // Drags across the 3D view, well left of the panel: 100 pixels right and 50
 // down, a turn of one radian and half a radian at 0.01 radians per pixel.
@@ -34,6 +35,7 @@ struct CameraCase
     const char* szName;
     std::string input;
     int nFrames = 10;
+    std::string frameSeconds = kSixtiethOfASecond;
     std::optional<bool> turned = std::nullopt;                 // whether the view turned away from the start
     std::optional<std::pair<int, float>> edge = std::nullopt;  // the axis the eye ran along and where it stopped
     std::optional<Vector> eye = std::nullopt;                  // exactly where the eye ended
@@ -65,7 +67,8 @@ TEST_P(CameraRun, EndsAsTheInputLeftIt)
 {
     const CameraCase& cameraCase = GetParam();
     const AppRun run = RunVeloran(
-        {.settings = SettingsFor(50), .arguments = FixedFrames(cameraCase.nFrames) + " -input:" + cameraCase.input});
+        {.settings = SettingsFor(50),
+         .arguments = FixedFrames(cameraCase.nFrames, cameraCase.frameSeconds) + " -input:" + cameraCase.input});
 
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -111,24 +114,29 @@ const CameraCase kCameraCases[] = {
     {.szName = "RightDragInTopDownAfterResetDoesNotTurn",
      .input = std::string("1=C,2=resize:800:600,3=") + kRightDrag,
      .turned = false},
-    // At 1170 units a second the eye crosses the box in about 100 frames.
+    // At 1170 units a second the eye crosses the box in under two seconds;
+    // frames of a twentieth of a second give it nearly three in few frames.
     {.szName = "TopDownStrafeRightStopsAtTheBox",
      .input = HoldFromFrame3("RIGHT", true),
-     .nFrames = 160,
+     .nFrames = 54,
+     .frameSeconds = kLongFrame,
      .edge = {{0, kBoxHalfSize}},
      .eye = Vector{kBoxHalfSize, 900.0f, -1.0f}},
     {.szName = "TopDownStrafeLeftStopsAtTheBox",
      .input = HoldFromFrame3("LEFT", true),
-     .nFrames = 160,
+     .nFrames = 54,
+     .frameSeconds = kLongFrame,
      .edge = {{0, -kBoxHalfSize}},
      .eye = Vector{-kBoxHalfSize, 900.0f, -1.0f}},
     {.szName = "TopDownForwardStopsAtTheFloorOfTheBox",
      .input = HoldFromFrame3("UP", true),
-     .nFrames = 160,
+     .nFrames = 54,
+     .frameSeconds = kLongFrame,
      .edge = {{1, -kBoxHalfSize}}},
     {.szName = "AngledBackStopsAtTheTopOfTheBox",
      .input = HoldFromFrame3("DOWN", false),
-     .nFrames = 160,
+     .nFrames = 54,
+     .frameSeconds = kLongFrame,
      .edge = {{1, kBoxHalfSize}}},
     // A scripted key press goes down and up before the frame that sees it, as
     // a quick tap does between two frames at a low frame rate.

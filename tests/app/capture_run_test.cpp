@@ -30,7 +30,7 @@ constexpr long kFileSizeLimit = 256 * 1024;
 const Region kMessageBand = {kScreenWidth - 420, kScreenHeight - 20, kScreenWidth, kScreenHeight - 5};
 const D3DXCOLOR kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-AppRunSetup CaptureSetup(int nFrames, const std::string& input, const std::string& frameSeconds = "0.0166667")
+AppRunSetup CaptureSetup(int nFrames, const std::string& input, const std::string& frameSeconds = kSixtiethOfASecond)
 {
     AppRunSetup setup;
     setup.settings = SettingsFor(kAgents);

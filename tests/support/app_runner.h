@@ -51,9 +51,12 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup);
 // A settings file for a flock of nAgents in the default groups of ten.
 std::string SettingsFor(int nAgents);
 
+// A frame's time at 60 frames per second, as -constantframetime takes it.
+constexpr const char* kSixtiethOfASecond = "0.0166667";
+
 // The options of a repeatable run of nFrames frames at 60 frames per second,
 // or of frames the given seconds long: a run that waits seconds of the
 // program's time gets there in few frames.
-std::string FixedFrames(int nFrames, const std::string& frameSeconds = "0.0166667");
+std::string FixedFrames(int nFrames, const std::string& frameSeconds = kSixtiethOfASecond);
 
 float Distance(const std::array<float, 3>& a, const std::array<float, 3>& b);
