@@ -64,6 +64,7 @@ TEST_P(FrameHeap, NoHeapCallOfOursAfterStartUp)
 }
 
 const std::string kFlock = SettingsFor(200);
+constexpr const char* kSmallWindow = "-width:320 -height:240";
 
 const FrameHeapCase kFrameHeapCases[] = {
     {"Instanced", kFlock, ""},
@@ -81,8 +82,10 @@ const FrameHeapCase kFrameHeapCases[] = {
     {"CameraMovingAndTurning", kFlock, "-input:2=down:UP,25=rdown:300:400,30=move:350:420,40=rup:350:420"},
     // A slider clicked while the frames are counted: its value, label and follow-up.
     {"SliderMoved", kFlock, "-input:30=click:884:245,40=click:768:215"},
-    {"LargeFlockOnFourWorkers", SettingsFor(4000) + "Threads 4\n", ""},
-    {"LargeFlockOnTheMainThread", SettingsFor(4000) + "Threads 1\n", ""},
+    // The step and the fill split among the workers; what the driver takes to
+    // draw the meshes grows with the window, what the program does not.
+    {"LargeFlockOnFourWorkers", SettingsFor(4000) + "Threads 4\n", kSmallWindow},
+    {"LargeFlockOnTheMainThread", SettingsFor(4000) + "Threads 1\n", kSmallWindow},
     // Far agents split from near ones and drawn as points, on both paths.
     {"FarAgentsAsPoints", SettingsFor(4000) + "FarAgents points\n", ""},
     {"FarAgentsAsPointsPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2"},
