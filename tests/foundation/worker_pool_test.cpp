@@ -46,13 +46,17 @@ TEST(WorkerPool, EveryIndexOnceInPiecesOfTheGrain)
 }
 
 // More workers than a small machine has cores: each range waits for every
-// worker to be scheduled, so a few hundred ranges make "many".
+// worker to be scheduled, and the calling thread may take every piece of a
+// range before a sleeping worker wakes. Two hundred ranges in a row must come
+// out whole; more follow only until a second thread has taken a piece.
 TEST(WorkerPool, ManyRangesInARowUseSeveralThreads)
 {
+    constexpr int kLeastRanges = 200;
+    constexpr int kMostRanges = 2000;
     WorkerPool workers(4);
     std::set<std::thread::id> threads;
     std::mutex threadsLock;
-    for (int nRange = 0; nRange < 200; ++nRange)
+    for (int nRange = 0; nRange < kMostRanges && (nRange < kLeastRanges || threads.size() < 2); ++nRange)
     {
         std::atomic<int> nSum{0};
         workers.ForEachRange(64, 1, [&](size_t nBegin, size_t nEnd) {
