@@ -4,48 +4,85 @@
 #include "platform/dxut/dxut.h"
 #include "render/SafeRelease.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr float kHalfPi = 1.57079633f;
+// One triangle whose inside holds the whole of clip space's square, clockwise
+// on screen.
+constexpr FLOAT kTriangle[3][3] = {{-1.0f, -1.0f, 0.5f}, {-1.0f, 3.0f, 0.5f}, {3.0f, -1.0f, 0.5f}};
+constexpr DWORD kTriangleFVF = D3DFVF_XYZ;
 
-// Two triangles per face, clockwise when seen from inside the cube.
-constexpr WORD kIndices[SkyBox::kIndexCount] = {
-    0,  6,  3,  3,  6,  9,   // x = -1000
-    12, 15, 21, 12, 21, 18,  // x = +1000
-    10, 7,  22, 7,  19, 22,  // y = +1000
-    1,  16, 13, 1,  4,  16,  // y = -1000
-    5,  11, 17, 11, 23, 17,  // z = +1000
-    2,  20, 8,  2,  14, 20,  // z = -1000
-};
+// The square projection has 1 on its diagonal in x and y, so a pixel at
+// normalised device position (x, y) looks along (x, y, 1) in view space, and a
+// point found at t times that vector lies at view depth t.
+constexpr const char* kVertexSource = R"(
+layout(location = D3D9_POSITION0) in vec4 aPosition;
+uniform mat4 uViewToWorld;
+out vec3 vRay;
+void main()
+{
+    gl_Position = vec4(aPosition.xy, aPosition.z, 1.0);
+    vRay = (uViewToWorld * vec4(aPosition.xy, 1.0, 0.0)).xyz;
+}
+)";
+
+// The ray from the eye leaves the cube where the first of its three slabs ends;
+// it meets the cube at all only when no slab starts after that. The cube map is
+// looked up where the ray leaves, as the cube's corners give it: the full half
+// size on the face's own axis and 0.99995 of the position on the other two, so
+// that at an edge the lookup stays on the face the pixel belongs to. The level
+// of detail comes from how that lookup changes across pixels on the pixel's own
+// face, as a triangle of that face gives it, so that pixels beside an edge are
+// not blurred by their neighbours on the other face.
+constexpr const char* kFragmentSource = R"(
+uniform samplerCube uSky;
+uniform vec3 uEye;
+uniform vec4 uCube;   // half size, near plane, far plane, 0
+uniform vec4 uDepth;  // window depth x + y / t at view depth t; z, w unused
+in vec3 vRay;
+out vec4 fragColor;
+void main()
+{
+    vec3 side = vec3(greaterThanEqual(vRay, vec3(0.0))) * 2.0 - 1.0;
+    vec3 tLeave = (side * uCube.x - uEye) / vRay;
+    vec3 tEnter = (-side * uCube.x - uEye) / vRay;
+    float t = min(min(tLeave.x, tLeave.y), tLeave.z);
+    float tIn = max(max(tEnter.x, tEnter.y), tEnter.z);
+    if (t < tIn || t < uCube.y || t > uCube.z)
+        discard;
+    int face = t == tLeave.x ? 0 : t == tLeave.y ? 1 : 2;
+    float scale = 0.99995 / uCube.x;
+    vec3 lookup = (uEye + t * vRay) * scale;
+    lookup[face] = side[face];
+    // On the face's plane the position is eye + ray * c / ray[face]: its change
+    // along the screen, from the ray's (the ray is linear on the screen).
+    vec3 dRayX = dFdx(vRay);
+    vec3 dRayY = dFdy(vRay);
+    vec3 gradX = (t * scale) * (dRayX - vRay * (dRayX[face] / vRay[face]));
+    vec3 gradY = (t * scale) * (dRayY - vRay * (dRayY[face] / vRay[face]));
+    gradX[face] = 0.0;
+    gradY[face] = 0.0;
+    fragColor = vec4(textureGrad(uSky, lookup, gradX, gradY).rgb, 0.0);
+    gl_FragDepth = uDepth.x + uDepth.y / t;
+}
+)";
 
 }  // namespace
 
 HRESULT SkyBox::Create(IDirect3DDevice9* pDevice)
 {
-    HRESULT hr = pDevice->CreateVertexBuffer(kVertexCount * sizeof(SkyVertex), D3DUSAGE_WRITEONLY, kFVF,
-                                             D3DPOOL_MANAGED, &m_pVB, nullptr);
+    HRESULT hr = pDevice->CreateVertexBuffer(sizeof(kTriangle), D3DUSAGE_WRITEONLY, kTriangleFVF, D3DPOOL_MANAGED,
+                                             &m_pVB, nullptr);
     if (FAILED(hr))
         return hr;
-    hr = pDevice->CreateIndexBuffer(kIndexCount * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                    &m_pIB, nullptr);
-    if (FAILED(hr))
-        return hr;
-
     void* pVertices = nullptr;
-    void* pIndices = nullptr;
     if (FAILED(hr = m_pVB->Lock(0, 0, &pVertices, 0)))
         return hr;
-    if (FAILED(hr = m_pIB->Lock(0, 0, &pIndices, 0)))
-    {
-        m_pVB->Unlock();
-        return hr;
-    }
-    BuildGeometry(static_cast<SkyVertex*>(pVertices), static_cast<WORD*>(pIndices));
+    std::memcpy(pVertices, kTriangle, sizeof(kTriangle));
     m_pVB->Unlock();
-    m_pIB->Unlock();
-    return S_OK;
+    return pDevice->CreateShaderProgram("sky box", kVertexSource, kFragmentSource, &m_pProgram);
 }
 
 HRESULT SkyBox::OnResetDevice(IDirect3DDevice9* pDevice)
@@ -70,61 +107,39 @@ HRESULT SkyBox::LoadCubeMap(IDirect3DDevice9* pDevice, LPCWSTR szPath)
 void SkyBox::OnLostDevice()
 {
     SafeRelease(m_pVB);
-    SafeRelease(m_pIB);
+    SafeRelease(m_pProgram);
     SafeRelease(m_pCubeTexture);
 }
 
-HRESULT SkyBox::BuildGeometry(SkyVertex* pVertices, WORD* pIndices)
+bool SkyBox::CoversView(const D3DXMATRIX& mView)
 {
-    // Every corner is written three times. Copy l looks the cube map up slightly
-    // inside the other two axes, so that at the corner the lookup lands on the
-    // face that copy belongs to (copy 0 the x faces, 1 the y faces, 2 the z faces).
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < 2; ++k)
-                for (int l = 0; l < 3; ++l)
-                {
-                    const float corner[3] = {i - 0.5f, j - 0.5f, k - 0.5f};
-                    SkyVertex& vertex = pVertices[12 * i + 6 * j + 3 * k + l];
-                    vertex.x = 2000.0f * corner[0];
-                    vertex.y = 2000.0f * corner[1];
-                    vertex.z = 2000.0f * corner[2];
-                    vertex.u = (l == 0 ? 2.0f : 1.9999f) * corner[0];
-                    vertex.v = (l == 1 ? 2.0f : 1.9999f) * corner[1];
-                    vertex.w = (l == 2 ? 2.0f : 1.9999f) * corner[2];
-                }
-    std::memcpy(pIndices, kIndices, sizeof(kIndices));
-    return S_OK;
+    D3DXMATRIX mViewToWorld;
+    if (!D3DXMatrixInverse(&mViewToWorld, nullptr, &mView))
+        return false;
+    const float fInside = kHalfSize - kNearPlane;
+    return std::fabs(mViewToWorld._41) < fInside && std::fabs(mViewToWorld._42) < fInside &&
+           std::fabs(mViewToWorld._43) < fInside;
 }
 
 void SkyBox::Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pView)
 {
+    D3DXMATRIX mViewToWorld;
+    if (!m_pVB || !m_pProgram || !D3DXMatrixInverse(&mViewToWorld, nullptr, pView))
+        return;
+    // Depth of the sky's projection, z / w = f / (f - n) - f n / ((f - n) t).
+    const float fDepthScale = kFarPlane / (kFarPlane - kNearPlane);
+    const FLOAT depth[4] = {fDepthScale, -kNearPlane * fDepthScale, 0.0f, 0.0f};
+    const FLOAT cube[4] = {kHalfSize, kNearPlane, kFarPlane, 0.0f};
+    m_pProgram->SetMatrix("uViewToWorld", &mViewToWorld.m[0][0]);
+    m_pProgram->SetFloat3("uEye", &mViewToWorld._41);
+    m_pProgram->SetFloat4("uCube", cube);
+    m_pProgram->SetFloat4("uDepth", depth);
+    m_pProgram->SetTexture("uSky", m_pCubeTexture);
+
     pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    pDevice->SetPixelShader(nullptr);
-    pDevice->SetVertexShader(nullptr);
-    pDevice->SetFVF(kFVF);
-    pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    pDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
-    pDevice->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    pDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-    pDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
-    pDevice->SetStreamSource(0, m_pVB, 0, sizeof(SkyVertex));
-    pDevice->SetIndices(m_pIB);
-    pDevice->SetTexture(0, m_pCubeTexture);
-    pDevice->SetTexture(1, nullptr);
-
-    // A square projection of its own, whatever the window's shape.
-    D3DXMATRIX projection, identity;
-    D3DXMatrixPerspectiveFovLH(&projection, kHalfPi, 1.0f, 0.1f, 4000.0f);
-    D3DXMatrixIdentity(&identity);
-    pDevice->SetTransform(D3DTS_WORLD, pView);
-    pDevice->SetTransform(D3DTS_VIEW, &identity);
-    pDevice->SetTransform(D3DTS_PROJECTION, &projection);
-
-    pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kVertexCount, 0, kIndexCount / 3);
-    pDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    pDevice->SetFVF(kTriangleFVF);
+    pDevice->SetStreamSource(0, m_pVB, 0, sizeof(kTriangle[0]));
+    pDevice->SetShaderProgram(m_pProgram);
+    pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+    pDevice->SetShaderProgram(nullptr);
 }
