@@ -76,7 +76,9 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
     g_nDrawCalls = 0;
     g_nFarAgents = 0;
     g_nUnseenAgents = 0;
-    pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
+    // The background shows only where the sky leaves pixels unwritten.
+    const DWORD dwClearColour = SkyBox::CoversView(*g_Camera.GetViewMatrix()) ? 0 : D3DCLEAR_TARGET;
+    pd3dDevice->Clear(0, nullptr, dwClearColour | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);
 
     const SceneView view = MakeSceneView(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix());
     SetAgentSceneConstants(view);
@@ -87,7 +89,8 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
         pd3dDevice->EndScene();
     }
 
-    pd3dDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    // The panel and the text are sprites, which neither test nor write depth:
+    // the world's depth needs no clearing before them.
     if (SUCCEEDED(pd3dDevice->BeginScene()))
     {
         g_HUD.OnRender(fElapsedTime);
