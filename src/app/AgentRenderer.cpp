@@ -11,6 +11,7 @@
 #include "render/FarAgents.h"
 #include "render/LoadMesh.h"
 #include "render/SafeRelease.h"
+#include "render/SmallMesh.h"
 
 #include <algorithm>
 #include <new>
@@ -53,6 +54,7 @@ IDirect3DVertexBuffer9*& g_pPointVB = s_Resources.pPointVB;
 D3DXMATRIX*& g_InstanceMatrices = s_Instances.pMatrices;
 D3DXCOLOR*& g_InstanceColors = s_Instances.pColors;
 DWORD g_dwNumMeshFaces = 0;
+DWORD g_dwNumSmallMeshFaces = 0;
 
 namespace {
 
@@ -116,6 +118,11 @@ HRESULT ResetAgentRenderer(IDirect3DDevice9* pDevice)
                              &g_dwNumMeshFaces, &g_dwNumMeshVertices, &g_dwNumMeshIndices)))
         return hr;
     s_fMeshRadius = MeshBoundingRadius(g_pMeshVB, g_dwNumMeshVertices, sizeof(MeshVertex));
+    if (FAILED(hr = CreateSmallMeshIndices(pDevice, g_pMeshVB, g_dwNumMeshVertices, sizeof(MeshVertex), g_pMeshIB,
+                                           g_dwNumMeshIndices, &s_Resources.pSmallMeshIB,
+                                           &s_Resources.dwNumSmallMeshIndices, nullptr)))
+        return hr;
+    g_dwNumSmallMeshFaces = s_Resources.dwNumSmallMeshIndices / 3;
     if (FAILED(hr = FitAgentRendererToFlock(pDevice)))
         return hr;
     if (FAILED(hr = LoadAgentEffect(pDevice, L"Data\\Shaders\\Instancing.fx", &g_pEffect)))
@@ -136,6 +143,7 @@ void LoseAgentRenderer()
     SafeRelease(g_pMeshBumpTexture);
     SafeRelease(g_pMeshVB);
     SafeRelease(g_pMeshIB);
+    SafeRelease(s_Resources.pSmallMeshIB);
     SafeRelease(g_pInstanceVB);
     SafeRelease(g_pPointVB);
 }

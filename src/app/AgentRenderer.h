@@ -14,8 +14,9 @@
 class FlockState;
 struct Vector3;
 
-// The agent mesh's triangles, for the statistics.
+// The agent mesh's triangles and the small mesh's, for the statistics.
 extern DWORD g_dwNumMeshFaces;
+extern DWORD g_dwNumSmallMeshFaces;
 
 // Once a device without vertex shader 3.0 has been considered, agents are
 // drawn one by one for the rest of the run.

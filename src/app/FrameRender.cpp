@@ -21,6 +21,7 @@
 int g_nDrawCalls = 0;
 int g_nFarAgents = 0;
 int g_nUnseenAgents = 0;
+int g_nSmallAgents = 0;
 
 namespace {
 
@@ -42,6 +43,7 @@ void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
         g_nDrawCalls += count.nDrawCalls;
         g_nFarAgents = count.nFarAgents;
         g_nUnseenAgents = count.nUnseenAgents;
+        g_nSmallAgents = count.nSmallAgents;
     }
 }
 
@@ -54,7 +56,9 @@ void DrawText(double fTime)
     text.szDeviceStats = DXUTGetDeviceStats();
     text.nNumAgents = g_nNumAgents;
     // Faces times mesh agents in 64 bits: ten million agents of a large mesh pass 2^31.
-    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * (g_nNumAgents - g_nFarAgents - g_nUnseenAgents);
+    const int nFullMeshes = g_nNumAgents - g_nFarAgents - g_nUnseenAgents - g_nSmallAgents;
+    text.nPolys = static_cast<long long>(g_dwNumMeshFaces) * nFullMeshes +
+                  static_cast<long long>(g_dwNumSmallMeshFaces) * g_nSmallAgents;
     text.nDrawCalls = g_nDrawCalls;
     text.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
     text.fFlySpeed = FlySpeed();
@@ -76,6 +80,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
     g_nDrawCalls = 0;
     g_nFarAgents = 0;
     g_nUnseenAgents = 0;
+    g_nSmallAgents = 0;
     // The background shows only where the sky leaves pixels unwritten.
     const DWORD dwClearColour = SkyBox::CoversView(*g_Camera.GetViewMatrix()) ? 0 : D3DCLEAR_TARGET;
     pd3dDevice->Clear(0, nullptr, dwClearColour | D3DCLEAR_ZBUFFER, kBackgroundColor, 1.0f, 0);

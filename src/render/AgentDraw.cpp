@@ -16,25 +16,45 @@ void SetAgentTextures(const AgentResources& resources)
     resources.pEffect->SetTexture("g_MeshBumpTexture", resources.pMeshBumpTexture);
 }
 
-// One draw of the mesh per pass of the current technique; returns the draws.
-int DrawMeshPasses(IDirect3DDevice9* pDevice, const AgentResources& resources)
+// The index buffer and index count of the full mesh or the small one.
+struct MeshIndices
 {
+    IDirect3DIndexBuffer9* pIB;
+    DWORD dwNumIndices;
+};
+
+MeshIndices FullMesh(const AgentResources& resources)
+{
+    return {resources.pMeshIB, resources.dwNumMeshIndices};
+}
+
+MeshIndices SmallMesh(const AgentResources& resources)
+{
+    return {resources.pSmallMeshIB, resources.dwNumSmallMeshIndices};
+}
+
+// One draw of the mesh per pass of the current technique, with the index
+// buffer set; returns the draws.
+int DrawMeshPasses(IDirect3DDevice9* pDevice, const AgentResources& resources, const MeshIndices& mesh)
+{
+    pDevice->SetIndices(mesh.pIB);
     UINT nPasses = 0;
     resources.pEffect->Begin(&nPasses, 0);
     for (UINT nPass = 0; nPass < nPasses; ++nPass)
     {
         resources.pEffect->BeginPass(nPass);
-        pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, resources.dwNumMeshVertices, 0,
-                                      resources.dwNumMeshIndices / 3);
+        pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, resources.dwNumMeshVertices, 0, mesh.dwNumIndices / 3);
         resources.pEffect->EndPass();
     }
     resources.pEffect->End();
     return static_cast<int>(nPasses);
 }
 
-AgentLook LookAt(const AgentInstances& instances, int i)
+// The look an agent is drawn with: the small mesh only while it exists.
+AgentLook LookAt(const AgentResources& resources, const AgentInstances& instances, int i)
 {
-    return instances.pLooks ? instances.pLooks[i] : AgentLook::Mesh;
+    const AgentLook look = instances.pLooks ? instances.pLooks[i] : AgentLook::Mesh;
+    return look == AgentLook::SmallMesh && !resources.pSmallMeshIB ? AgentLook::Mesh : look;
 }
 
 // The first nRecords records of the buffer, locked for writing; null when
@@ -49,39 +69,54 @@ Record* LockRecords(IDirect3DVertexBuffer9* pVB, int nRecords)
     return static_cast<Record*>(pLocked);
 }
 
-// One pass over the agents: the meshes' records to pMeshes, the points to
-// pPoints, each skipped while its destination is null.
-void PackAgents(const AgentInstances& instances, InstanceData* pMeshes, PointData* pPoints)
+// One pass over the agents: the meshes' records to pMeshes, the small meshes'
+// to pSmall, the points to pPoints, each skipped while its destination is null.
+void PackAgents(const AgentResources& resources, const AgentInstances& instances, InstanceData* pMeshes,
+                InstanceData* pSmall, PointData* pPoints)
 {
     for (int i = 0; i < instances.nCount; ++i)
     {
-        const AgentLook look = LookAt(instances, i);
+        const AgentLook look = LookAt(resources, instances, i);
         if (look == AgentLook::Mesh && pMeshes)
             *pMeshes++ = PackInstance(instances.pMatrices[i], instances.pColors[i]);
+        else if (look == AgentLook::SmallMesh && pSmall)
+            *pSmall++ = PackInstance(instances.pMatrices[i], instances.pColors[i]);
         else if (look == AgentLook::Point && pPoints)
             *pPoints++ = PackPoint(instances.pMatrices[i], instances.pColors[i]);
     }
 }
 
+// nInstances copies of the mesh, their records from the nFirst-th record of
+// the instance buffer on; returns the draws.
+int DrawInstancesOf(IDirect3DDevice9* pDevice, const AgentResources& resources, const MeshIndices& mesh, int nFirst,
+                    int nInstances)
+{
+    if (nInstances <= 0)
+        return 0;
+    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(nInstances));
+    pDevice->SetStreamSource(1, resources.pInstanceVB, static_cast<UINT>(nFirst) * sizeof(InstanceData),
+                             sizeof(InstanceData));
+    return DrawMeshPasses(pDevice, resources, mesh);
+}
+
+// The full meshes' records first, the small meshes' after them, in one lock.
 int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-                  int nMeshes, PointData* pPoints)
+                  int nMeshes, int nSmall, PointData* pPoints)
 {
     InstanceData* pMeshes =
-        resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nMeshes) : nullptr;
-    PackAgents(instances, pMeshes, pPoints);
+        resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nMeshes + nSmall) : nullptr;
+    PackAgents(resources, instances, pMeshes, pMeshes ? pMeshes + nMeshes : nullptr, pPoints);
     if (!pMeshes)
         return 0;
     resources.pInstanceVB->Unlock();
     pDevice->SetVertexDeclaration(resources.pInstanceDecl);
-    pDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | static_cast<UINT>(nMeshes));
     pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1u);
     resources.pEffect->SetTechnique("RenderSceneInstance");
     pDevice->SetStreamSource(0, resources.pMeshVB, 0, sizeof(MeshVertex));
-    pDevice->SetIndices(resources.pMeshIB);
-    pDevice->SetStreamSource(1, resources.pInstanceVB, 0, sizeof(InstanceData));
     SetAgentMaterial(resources.pEffect);
     SetAgentTextures(resources);
-    const int nDrawCalls = DrawMeshPasses(pDevice, resources);
+    const int nDrawCalls = DrawInstancesOf(pDevice, resources, FullMesh(resources), 0, nMeshes) +
+                           DrawInstancesOf(pDevice, resources, SmallMesh(resources), nMeshes, nSmall);
     pDevice->SetStreamSourceFreq(0, 1);
     pDevice->SetStreamSourceFreq(1, 1);
     return nDrawCalls;
@@ -91,17 +126,17 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
                  PointData* pPoints)
 {
     if (pPoints)
-        PackAgents(instances, nullptr, pPoints);
+        PackAgents(resources, instances, nullptr, nullptr, pPoints);
     if (!resources.pMeshDecl)
         return 0;
     resources.pEffect->SetTechnique("RenderSceneNormal");
     pDevice->SetVertexDeclaration(resources.pMeshDecl);
-    pDevice->SetIndices(resources.pMeshIB);
     pDevice->SetStreamSource(0, resources.pMeshVB, 0, sizeof(MeshVertex));
     int nDrawCalls = 0;
     for (int i = 0; i < instances.nCount; ++i)
     {
-        if (LookAt(instances, i) != AgentLook::Mesh)
+        const AgentLook look = LookAt(resources, instances, i);
+        if (look != AgentLook::Mesh && look != AgentLook::SmallMesh)
             continue;
         resources.pEffect->SetMatrix("g_mWorld", &instances.pMatrices[i]);
         SetAgentMaterial(resources.pEffect);
@@ -110,7 +145,8 @@ int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, con
         resources.pEffect->SetVector("g_MaterialDiffuseColor", &vDiffuse);
         SetAgentTextures(resources);
         resources.pEffect->CommitChanges();
-        nDrawCalls += DrawMeshPasses(pDevice, resources);
+        nDrawCalls +=
+            DrawMeshPasses(pDevice, resources, look == AgentLook::Mesh ? FullMesh(resources) : SmallMesh(resources));
     }
     return nDrawCalls;
 }
@@ -139,11 +175,12 @@ int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, in
 struct LookCounts
 {
     int nMeshes = 0;
+    int nSmall = 0;
     int nPoints = 0;
     int nUnseen = 0;
 };
 
-LookCounts CountLooks(const AgentInstances& instances)
+LookCounts CountLooks(const AgentResources& resources, const AgentInstances& instances)
 {
     LookCounts counts;
     if (!instances.pLooks)
@@ -153,8 +190,9 @@ LookCounts CountLooks(const AgentInstances& instances)
     }
     for (int i = 0; i < instances.nCount; ++i)
     {
-        const AgentLook look = instances.pLooks[i];
+        const AgentLook look = LookAt(resources, instances, i);
         counts.nMeshes += look == AgentLook::Mesh;
+        counts.nSmall += look == AgentLook::SmallMesh;
         counts.nPoints += look == AgentLook::Point;
         counts.nUnseen += look == AgentLook::Unseen;
     }
@@ -179,15 +217,15 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
         return {};
-    const LookCounts counts = CountLooks(instances);
+    const LookCounts counts = CountLooks(resources, instances);
     PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, counts.nPoints) : nullptr;
     int nDrawCalls = path == AgentDrawPath::Instanced
-                       ? DrawInstanced(pDevice, resources, instances, counts.nMeshes, pPoints)
+                       ? DrawInstanced(pDevice, resources, instances, counts.nMeshes, counts.nSmall, pPoints)
                        : DrawOneByOne(pDevice, resources, instances, pPoints);
     if (pPoints)
     {
         resources.pPointVB->Unlock();
         nDrawCalls += DrawFarPoints(pDevice, resources, counts.nPoints);
     }
-    return {nDrawCalls, counts.nPoints, counts.nUnseen};
+    return {nDrawCalls, counts.nPoints, counts.nUnseen, counts.nSmall};
 }

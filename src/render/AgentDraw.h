@@ -1,5 +1,5 @@
-// The agents' draw: every agent whose look is a mesh as the normal-mapped mesh,
-// in its colour, on one of two paths, instanced (one draw call per effect pass
+// The agents' draw: every agent whose look is a mesh as the normal-mapped mesh
+// (the full one or the small one), in its colour, on one of two paths, instanced (one draw call per effect pass
 // for all of them) or one agent after another; every agent whose look is a
 // point as one point, all of them in one more draw call per pass; unseen
 // agents not at all.
@@ -36,6 +36,7 @@ struct AgentDrawCount
     int nDrawCalls = 0;
     int nFarAgents = 0;     // drawn as points, or left out when points cannot be drawn
     int nUnseenAgents = 0;  // outside the view, not drawn
+    int nSmallAgents = 0;   // drawn with the small mesh
 };
 
 // Draws the agents with the effect's scene constants as they are set, and

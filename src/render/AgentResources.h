@@ -57,6 +57,10 @@ struct AgentResources
     IDirect3DTexture9* pMeshBumpTexture = nullptr;
     DWORD dwNumMeshVertices = 0;
     DWORD dwNumMeshIndices = 0;
+    // The small mesh over pMeshVB; agents whose look is the small mesh are
+    // drawn with the full one while it is missing.
+    IDirect3DIndexBuffer9* pSmallMeshIB = nullptr;
+    DWORD dwNumSmallMeshIndices = 0;
 };
 
 // A dynamic, write-only buffer of one InstanceData record per agent, refilled

@@ -39,7 +39,9 @@ AgentLookTest MakeAgentLookTest(const D3DXMATRIX& mView, const D3DXMATRIX& mProj
     // A radius r at depth z covers r * _22 / z of the half-height in clip
     // space, so r * _22 * height / (2 z) pixels.
     const float fPixelsAtUnitDepth = fMeshRadius * mProj._22 * 0.5f * static_cast<float>(nViewportHeight);
-    test.fFarDepth = bPoints ? fPixelsAtUnitDepth / kFarAgentPixels : std::numeric_limits<float>::infinity();
+    const float fInfinity = std::numeric_limits<float>::infinity();
+    test.fFarDepth = bPoints ? fPixelsAtUnitDepth / kFarAgentPixels : fInfinity;
+    test.fSmallDepth = bPoints ? fPixelsAtUnitDepth / kSmallAgentPixels : fInfinity;
     // What the view shows: -w <= x <= w and -w <= y <= w.
     const D3DXMATRIX mViewProj = mView * mProj;
     const D3DXVECTOR4 clipBounds[4] = {

@@ -3,7 +3,9 @@
 // cover less than kFarAgentPixels of radius on screen is drawn as one point,
 // which costs a small part of the mesh's triangles, and an agent whose sphere
 // lies wholly outside the view is not drawn at all, since nothing of it could
-// show. Otherwise every agent is a mesh.
+// show. Between that line and kSmallAgentPixels an agent is drawn with the
+// small mesh, a few of the full mesh's triangles round the same outline.
+// Otherwise every agent is a mesh.
 #pragma once
 
 #include "platform/d3dx9/d3dx9.h"
@@ -13,12 +15,16 @@
 // About the radius at which the mesh's shading has blurred to its average
 // colour, while its outline still spans a few pixels.
 constexpr float kFarAgentPixels = 2.0f;
+// About the radius below which the full mesh's finer triangles fall within a
+// pixel of the small mesh's outline.
+constexpr float kSmallAgentPixels = 8.0f;
 
 enum class AgentLook : uint8_t
 {
     Mesh,
     Point,
     Unseen,
+    SmallMesh,
 };
 
 // A plane of the view: a point p lies Distance(p) inside it (outside when
@@ -34,7 +40,7 @@ struct ViewPlane
 // The test for one frame: an agent is unseen when its sphere lies outside one
 // of the four planes through the eye and the view's edges (which also holds
 // everything behind the eye), and otherwise far when its depth along the
-// view's axis exceeds fFarDepth. The near and far planes are left to the
+// view's axis exceeds fFarDepth, and small when it exceeds fSmallDepth. The near and far planes are left to the
 // device's clipping: a plane taken from the projection's depth row would be
 // as imprecise as that row's small differences.
 struct AgentLookTest
@@ -44,6 +50,7 @@ struct AgentLookTest
     D3DXVECTOR3 vDepthAxis;
     float fDepthOffset = 0.0f;
     float fFarDepth = 0.0f;
+    float fSmallDepth = 0.0f;
     ViewPlane viewPlanes[4];
 };
 
@@ -62,8 +69,10 @@ inline AgentLook LookOf(const AgentLookTest& test, const D3DXVECTOR3& vPosition)
         if (plane.Distance(vPosition) < -test.fMeshRadius)
             return AgentLook::Unseen;
     }
-    return D3DXVec3Dot(&test.vDepthAxis, &vPosition) + test.fDepthOffset > test.fFarDepth ? AgentLook::Point
-                                                                                          : AgentLook::Mesh;
+    const float fDepth = D3DXVec3Dot(&test.vDepthAxis, &vPosition) + test.fDepthOffset;
+    if (fDepth > test.fFarDepth)
+        return AgentLook::Point;
+    return fDepth > test.fSmallDepth ? AgentLook::SmallMesh : AgentLook::Mesh;
 }
 
 // The radius about the mesh's origin of the sphere round all its vertices, read

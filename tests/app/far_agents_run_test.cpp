@@ -83,11 +83,17 @@ TEST_P(FarAgentCount, ShareOfPointsInTheLastFrame)
     const double fUnseenShare = static_cast<double>(run.Int("g_nUnseenAgents")) / run.Int("g_nNumAgents");
     EXPECT_GE(fUnseenShare, countCase.fLeastUnseen);
     EXPECT_LE(fUnseenShare, countCase.fMostUnseen);
-    // The sky box, then the meshes (one call for all, or one each), then one
-    // call for all the points.
+    // The sky box, then the meshes (one call for the full meshes and one for
+    // the small ones, or one each), then one call for all the points.
     const int nFar = run.Int("g_nFarAgents");
+    const int nSmall = run.Int("g_nSmallAgents");
     const int nNear = run.Int("g_nNumAgents") - nFar - run.Int("g_nUnseenAgents");
-    const int nMeshCalls = countCase.bPerAgent ? nNear : (nNear > 0 ? 1 : 0);
+    if (countCase.fMost == 0.0)
+    {
+        EXPECT_EQ(nSmall, 0) << "every agent a full mesh while no agent is a point";
+    }
+    const int nInstancedCalls = (nNear - nSmall > 0 ? 1 : 0) + (nSmall > 0 ? 1 : 0);
+    const int nMeshCalls = countCase.bPerAgent ? nNear : nInstancedCalls;
     EXPECT_EQ(run.Int("g_nDrawCalls"), 1 + nMeshCalls + (nFar > 0 ? 1 : 0));
 }
 

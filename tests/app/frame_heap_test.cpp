@@ -89,6 +89,10 @@ const FrameHeapCase kFrameHeapCases[] = {
     // Far agents split from near ones and drawn as points, on both paths.
     {"FarAgentsAsPoints", SettingsFor(4000) + "FarAgents points\n", ""},
     {"FarAgentsAsPointsPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2"},
+    // Flown into the flock while the frames are counted, so that agents cross
+    // from points to the small mesh and on to the full one, on both paths.
+    {"SmallMeshesFlyingIn", SettingsFor(4000) + "FarAgents points\n", "-input:2=down:UP"},
+    {"SmallMeshesFlyingInPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2 -input:2=down:UP"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases), CaseName());

@@ -1,6 +1,7 @@
 // How the frame draws each agent: the top of the mesh's bounding sphere carried
 // through the real projection and viewport lies under two pixels from its
-// centre exactly when the test calls the agent a point, the line moves with the
+// centre exactly when the test calls the agent a point, under eight exactly
+// when it calls it the small mesh, the lines move with the
 // viewport's height and the projection's field of view, and an agent is unseen
 // exactly when its sphere lies wholly beyond an edge of the view.
 #include "case_name.h"
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr float kMeshRadius = 3.0f;
-// Where the line lies, written out rather than read from kFarAgentPixels: a
-// change of the line is a change of the pictures and must show here.
+// Where the lines lie, written out rather than read from the code's constants: a
+// change of a line is a change of the pictures and must show here.
 constexpr float kLinePixels = 2.0f;
+constexpr float kSmallLinePixels = 8.0f;
 constexpr float kPi = 3.14159265f;
 
 struct FarAgentCase
@@ -63,6 +65,19 @@ protected:
         return (vTopClip.y - vCentreClip.y) * 0.5f * static_cast<float>(GetParam().nHeight);
     }
 
+    // The distance along the view at which the sphere's top lies fPixels from
+    // its centre, by bisection on the real projection.
+    float DistanceAtPixels(float fPixels) const
+    {
+        float fNear = 1.0f, fFar = 1.0e5f;
+        for (int i = 0; i < 60; ++i)
+        {
+            const float fMiddle = 0.5f * (fNear + fFar);
+            (ProjectedRadius(fMiddle) > fPixels ? fNear : fFar) = fMiddle;
+        }
+        return 0.5f * (fNear + fFar);
+    }
+
     D3DXMATRIX m_mView, m_mProj;
     D3DXVECTOR3 m_vEye, m_vForward, m_vScreenUp, m_vScreenRight;
 };
@@ -70,22 +85,41 @@ protected:
 TEST_P(FarAgent, PointExactlyBelowTheThresholdOnScreen)
 {
     const AgentLookTest test = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
-    // Where the sphere's top lies two pixels from its centre, by bisection on
-    // the real projection.
-    float fNear = 1.0f, fFar = 1.0e5f;
-    for (int i = 0; i < 60; ++i)
-    {
-        const float fMiddle = 0.5f * (fNear + fFar);
-        (ProjectedRadius(fMiddle) > kLinePixels ? fNear : fFar) = fMiddle;
-    }
-    const float fThreshold = 0.5f * (fNear + fFar);
-    EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 0.99f)), AgentLook::Mesh) << "just inside the line";
+    const float fThreshold = DistanceAtPixels(kLinePixels);
+    EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 0.99f)), AgentLook::SmallMesh) << "just inside the line";
     EXPECT_EQ(LookOf(test, m_vEye + m_vForward * (fThreshold * 1.01f)), AgentLook::Point) << "just beyond it";
     // Off the view's axis the depth, not the distance, decides, as the
     // projection does.
     const D3DXVECTOR3 vAside = m_vEye + m_vForward * (fThreshold * 0.99f) + m_vScreenUp * (0.09f * fThreshold);
-    EXPECT_EQ(LookOf(test, vAside), AgentLook::Mesh);
+    EXPECT_EQ(LookOf(test, vAside), AgentLook::SmallMesh);
     EXPECT_EQ(LookOf(test, m_vEye - m_vForward * (fThreshold * 2.0f)), AgentLook::Unseen) << "behind the eye";
+}
+
+TEST_P(FarAgent, SmallMeshExactlyBetweenThePointsLineAndTheSmallLine)
+{
+    const AgentLookTest points = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, true);
+    const AgentLookTest meshes = MakeAgentLookTest(m_mView, m_mProj, GetParam().nHeight, kMeshRadius, false);
+    const float fSmallLine = DistanceAtPixels(kSmallLinePixels);
+    struct Case
+    {
+        const char* szName;
+        float fDistance;
+        AgentLook points;
+    };
+    const Case cases[] = {
+        {"just inside the small line", fSmallLine * 0.99f, AgentLook::Mesh},
+        {"just beyond it", fSmallLine * 1.01f, AgentLook::SmallMesh},
+        {"9 pixels", DistanceAtPixels(9.0f), AgentLook::Mesh},
+        {"5 pixels", DistanceAtPixels(5.0f), AgentLook::SmallMesh},
+        {"3 pixels", DistanceAtPixels(3.0f), AgentLook::SmallMesh},
+        {"1 pixel", DistanceAtPixels(1.0f), AgentLook::Point},
+    };
+    for (const Case& c : cases)
+    {
+        const D3DXVECTOR3 vPosition = m_vEye + m_vForward * c.fDistance;
+        EXPECT_EQ(LookOf(points, vPosition), c.points) << c.szName;
+        EXPECT_EQ(LookOf(meshes, vPosition), AgentLook::Mesh) << c.szName << ", every agent a mesh";
+    }
 }
 
 // At each edge of the view, a sphere whose centre lies beyond the edge's plane

@@ -56,6 +56,7 @@ void ReportGlobals()
     Report("g_nDrawCalls", g_nDrawCalls);
     Report("g_nFarAgents", g_nFarAgents);
     Report("g_nUnseenAgents", g_nUnseenAgents);
+    Report("g_nSmallAgents", g_nSmallAgents);
     Report("g_nNumAgents", g_nNumAgents);
     Report("g_nGroupSize", g_nGroupSize);
     if (g_pWorkerPool)
