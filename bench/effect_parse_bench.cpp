@@ -1,7 +1,9 @@
 // Parsing effect files of 1,000 to 64,000 parameters (64,000 is about the
 // most that fit under the loader's 1 MiB cap), each with one vertex and one
 // fragment block and a technique. The per_parameter figure stays flat when the
-// parse is linear in the file's size.
+// parse is linear in the file's size. The loader refuses more than 4,096
+// parameters; the parse is measured past that limit, lifted here, to show its
+// growth.
 #include "platform/d3dx9/effect_file.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,14 @@
 #include <string>
 
 namespace {
+
+EffectLimits LiftedLimits()
+{
+    EffectLimits limits;
+    limits.nMaxParameters = 64000;
+    limits.nMaxProgramSourceBytes = size_t{64} << 20;
+    return limits;
+}
 
 std::string EffectOfParameters(int64_t nParameters)
 {
@@ -36,7 +46,7 @@ void ParseEffect(benchmark::State& state)
     {
         EffectDescription effect;
         std::string error;
-        if (!ParseEffectFile(text, &effect, &error))
+        if (!ParseEffectFile(text, &effect, &error, LiftedLimits()))
         {
             state.SkipWithError(error.c_str());
             return;
@@ -54,7 +64,7 @@ void BuildVertexSource(benchmark::State& state)
     const int64_t nParameters = state.range(0);
     EffectDescription effect;
     std::string error;
-    if (!ParseEffectFile(EffectOfParameters(nParameters), &effect, &error))
+    if (!ParseEffectFile(EffectOfParameters(nParameters), &effect, &error, LiftedLimits()))
     {
         state.SkipWithError(error.c_str());
         return;
