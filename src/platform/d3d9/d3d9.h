@@ -131,4 +131,8 @@ struct IDirect3DDevice9 : IUnknown
     // D3DERR_INVALIDCALL while any D3DPOOL_DEFAULT resource is alive.
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9* pCaps) = 0;
+    // In place of IDirect3D9::GetAdapterIdentifier, as this layer has no
+    // IDirect3D9: Description is the OpenGL renderer's name (e.g. "llvmpipe
+    // (LLVM 15.0.6, 256 bits)"), Driver its vendor's.
+    virtual HRESULT GetAdapterIdentifier(D3DADAPTER_IDENTIFIER9* pIdentifier) = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/d3d9/d3d9_vertex_declaration.h"
 #include "platform/d3d9/d3d9_vertex_format.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -379,5 +380,20 @@ HRESULT D3D9Device::GetDeviceCaps(D3DCAPS9* pCaps)
         return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetDeviceCaps without an out pointer");
     }
     D3D9GLGetCaps(m_nVertexShaderMajor, pCaps);
+    return S_OK;
+}
+
+HRESULT D3D9Device::GetAdapterIdentifier(D3DADAPTER_IDENTIFIER9* pIdentifier)
+{
+    if (pIdentifier == nullptr)
+    {
+        return D3D9Fail(D3DERR_INVALIDCALL, "device", "GetAdapterIdentifier without an out pointer");
+    }
+    const auto copy = [](char* pTo, GLenum name) {
+        const GLubyte* pText = glGetString(name);
+        std::snprintf(pTo, MAX_DEVICE_IDENTIFIER_STRING, "%s", pText ? reinterpret_cast<const char*>(pText) : "");
+    };
+    copy(pIdentifier->Driver, GL_VENDOR);
+    copy(pIdentifier->Description, GL_RENDERER);
     return S_OK;
 }

@@ -41,6 +41,7 @@ public:
                                 IDirect3DShaderProgram9** ppProgram) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
     HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
+    HRESULT GetAdapterIdentifier(D3DADAPTER_IDENTIFIER9* pIdentifier) override;
 
     // ---- d3d9_device_state.cpp: bindings and states
     HRESULT SetStreamSource(UINT nStream, IDirect3DVertexBuffer9* pStreamData, UINT nOffsetInBytes,

@@ -21,6 +21,10 @@ bool D3D9TextureFormatOf(D3DFORMAT format, D3D9TextureFormat* pFormat)
     case D3DFMT_X8B8G8R8:
         *pFormat = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
         return true;
+    case D3DFMT_A16B16G16R16:
+        // Four little-endian 16-bit words, red in the lowest: OpenGL's RGBA order.
+        *pFormat = {GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, 8, false, {kRGBA[0], kRGBA[1], kRGBA[2], kRGBA[3]}};
+        return true;
     case D3DFMT_R5G6B5:
         *pFormat = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
         return true;

@@ -36,6 +36,7 @@ enum D3DFORMAT : DWORD
     D3DFMT_A8 = 28,
     D3DFMT_A8B8G8R8 = 32,
     D3DFMT_X8B8G8R8 = 33,
+    D3DFMT_A16B16G16R16 = 36,
     D3DFMT_L8 = 50,
     D3DFMT_D32 = 71,
     D3DFMT_D24S8 = 75,
@@ -433,4 +434,14 @@ struct D3DCAPS9
     DWORD MaxTextureHeight;
     DWORD VertexShaderVersion;
     DWORD PixelShaderVersion;
+};
+
+constexpr UINT MAX_DEVICE_IDENTIFIER_STRING = 512;
+
+// What the adapter says of itself; the rest of the original structure (vendor
+// and device ids, versions, the WHQL level) is left out.
+struct D3DADAPTER_IDENTIFIER9
+{
+    char Driver[MAX_DEVICE_IDENTIFIER_STRING];
+    char Description[MAX_DEVICE_IDENTIFIER_STRING];
 };
