@@ -6,6 +6,9 @@
 // RenderSceneNormal draws one agent with g_mWorld and g_MaterialDiffuseColor.
 // RenderScenePoints draws far agents, one point each at POSITION0 in COLOR0,
 // lit as the mesh is on average over the sides that face the eye.
+// RenderSceneSplat draws far agents projected beforehand into g_SplatTexture,
+// one triangle over the whole view: each pixel holds the nearest agent's depth
+// and colour, is lit as a point at that place is and writes that depth.
 //
 // g_LightDir arrives carried through the view-projection matrix and
 // normalised. The projection stretches the axes unequally, which would bend
@@ -18,6 +21,7 @@
 float4x4 g_mViewProj;
 float4x4 g_mViewInverse;
 float4x4 g_mWorld;
+float4x4 g_mViewProjInverse;
 float3 g_LightDir;
 float4 g_LightColor;
 float4 g_MaterialAmbientColor;
@@ -28,6 +32,7 @@ float Bumpy;
 float Kd;
 texture g_MeshTexture;
 texture g_MeshBumpTexture;
+texture g_SplatTexture;
 
 glsl common {{
 // The direction the light travels, in the world.
@@ -44,6 +49,20 @@ vec3 WorldLightTravel()
 vec3 EyePosition()
 {
     return g_mViewInverse[3].xyz;
+}
+
+// A far agent at position in colour tint, as a whole: the colour map's
+// smallest level is its average colour, and over the sides of a closed body
+// that face the eye, seen by their area on screen, the normals average two
+// thirds of the direction to the eye; the wrapped diffuse term is linear in
+// the normal, so it averages too.
+vec4 FarAgentLit(vec3 position, vec4 tint)
+{
+    vec3 albedo = textureLod(g_MeshTexture, vec2(0.5), 16.0).rgb * tint.rgb;
+    vec3 towardLight = -WorldLightTravel();
+    float diffuse = 0.5 + 0.5 * (2.0 / 3.0) * dot(normalize(EyePosition() - position), towardLight);
+    vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb);
+    return vec4(lit, tint.a);
 }
 }}
 
@@ -153,15 +172,7 @@ flat out vec4 vLit;
 void main()
 {
     gl_Position = g_mViewProj * vec4(inPosition, 1.0);
-    // The colour map's smallest level is its average colour.
-    vec3 albedo = textureLod(g_MeshTexture, vec2(0.5), 16.0).rgb * inColor.rgb;
-    // Over the sides of a closed body that face the eye, seen by their area
-    // on screen, the normals average two thirds of the direction to the eye;
-    // the wrapped diffuse term is linear in the normal, so it averages too.
-    vec3 towardLight = -WorldLightTravel();
-    float diffuse = 0.5 + 0.5 * (2.0 / 3.0) * dot(normalize(EyePosition() - inPosition), towardLight);
-    vec3 lit = albedo * (g_MaterialAmbientColor.rgb + Kd * diffuse * g_LightColor.rgb);
-    vLit = vec4(lit, inColor.a);
+    vLit = FarAgentLit(inPosition, inColor);
 }
 }}
 
@@ -173,6 +184,40 @@ out vec4 outColor;
 void main()
 {
     outColor = vLit;
+}
+}}
+
+glsl vertex VS_Splat {{
+layout(location = D3D9_POSITION0) in vec3 inPosition;
+
+// The triangle's corners come in clip space.
+void main()
+{
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+}
+}}
+
+glsl fragment PS_Splat {{
+out vec4 outColor;
+
+// A texel of g_SplatTexture is one 64-bit word in four 16-bit channels, lowest
+// first: a D3DCOLOR in the low half and the depth's float bits in the high
+// half, all ones where no agent landed. Rows are stored bottom up, so a
+// fragment reads the texel at its own window position.
+void main()
+{
+    uvec4 halves = uvec4(round(texelFetch(g_SplatTexture, ivec2(gl_FragCoord.xy), 0) * 65535.0));
+    uint depthBits = (halves.w << 16) | halves.z;
+    if (depthBits == 0xFFFFFFFFu)
+        discard;
+    float depth = uintBitsToFloat(depthBits);
+    // D3DCOLOR 0xAARRGGBB: its lowest byte is blue.
+    uint color = (halves.y << 16) | halves.x;
+    vec4 tint = vec4((uvec4(color) >> uvec4(16u, 8u, 0u, 24u)) & 0xFFu) / 255.0;
+    vec2 clip = gl_FragCoord.xy / vec2(textureSize(g_SplatTexture, 0)) * 2.0 - 1.0;
+    vec4 world = g_mViewProjInverse * vec4(clip, depth, 1.0);
+    outColor = FarAgentLit(world.xyz / world.w, tint);
+    gl_FragDepth = depth;
 }
 }}
 
@@ -189,4 +234,9 @@ technique RenderSceneNormal
 technique RenderScenePoints
 {
     pass P0 { vertex = VS_Point; fragment = PS_Point; }
+}
+
+technique RenderSceneSplat
+{
+    pass P0 { vertex = VS_Splat; fragment = PS_Splat; }
 }

@@ -5,6 +5,7 @@
 #include "flock/FlockState.h"
 #include "foundation/DebugDraw.h"
 #include "foundation/Vector3.h"
+#include "foundation/WorkerPool.h"
 #include "platform/dxut/dxut.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
@@ -14,6 +15,7 @@
 #include "render/SmallMesh.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 bool g_bUseInstancing = true;
@@ -26,15 +28,28 @@ AgentResources s_Resources;
 // The radius of the sphere round the agent mesh, from its vertices.
 float s_fMeshRadius = 0.0f;
 
-// The per-instance arrays; all three exist, for nCapacity agents, or none does.
+// Whether the device draws on the CPU, as its adapter says.
+bool s_bSoftwareRasterizer = false;
+
+// The per-instance arrays and the packing's counts of each piece of them; all
+// exist, for nCapacity agents, or none does.
 struct InstanceArrays
 {
     D3DXMATRIX* pMatrices = nullptr;
     D3DXCOLOR* pColors = nullptr;
     AgentLook* pLooks = nullptr;
+    LookCounts* pPieceCounts = nullptr;
     int nCapacity = 0;
 };
 InstanceArrays s_Instances;
+
+// The splat's image, of the back buffer's size while far agents are
+// splatted (none otherwise), and the view-projection of the frame filled last.
+std::unique_ptr<uint64_t[]> s_pSplatPixels;
+AgentSplat s_Splat;
+
+// Rows of the splat image a worker empties at a time.
+constexpr size_t kSplatRowsPerPiece = 16;
 
 }  // namespace
 
@@ -67,8 +82,8 @@ bool HoldsEveryAgent(IDirect3DVertexBuffer9* pVB, UINT nRecordSize)
 
 bool BuffersFitFlock()
 {
-    const bool bPointsFit =
-        FarAgentsAsPoints() ? HoldsEveryAgent(g_pPointVB, sizeof(PointData)) : g_pPointVB == nullptr;
+    const bool bPoints = FarAgentsDrawingOfFrame() == FarAgentsDrawing::Points;
+    const bool bPointsFit = bPoints ? HoldsEveryAgent(g_pPointVB, sizeof(PointData)) : g_pPointVB == nullptr;
     return bPointsFit && HoldsEveryAgent(g_pInstanceVB, sizeof(InstanceData));
 }
 
@@ -79,11 +94,69 @@ HRESULT FitBuffersToFlock(IDirect3DDevice9* pDevice)
     SafeRelease(g_pInstanceVB);
     SafeRelease(g_pPointVB);
     HRESULT hr = CreateInstanceBuffer(pDevice, g_nNumAgents, &g_pInstanceVB);
-    if (SUCCEEDED(hr) && FarAgentsAsPoints())
+    if (SUCCEEDED(hr) && FarAgentsDrawingOfFrame() == FarAgentsDrawing::Points)
         hr = CreatePointBuffer(pDevice, g_nNumAgents, &g_pPointVB);
     if (FAILED(hr))
         SafeRelease(g_pInstanceVB);
     return hr;
+}
+
+void FreeSplat()
+{
+    SafeRelease(s_Resources.pSplatTexture);
+    s_pSplatPixels.reset();
+    s_Splat.image = SplatImage();
+}
+
+// The image and texture of the back buffer's size while far agents are
+// splatted, made only when the size or the drawing changes; none otherwise.
+HRESULT FitSplatToView(IDirect3DDevice9* pDevice)
+{
+    const D3DSURFACE_DESC& backBuffer = *DXUTGetBackBufferSurfaceDesc();
+    if (FarAgentsDrawingOfFrame() != FarAgentsDrawing::Splat)
+    {
+        FreeSplat();
+        return S_OK;
+    }
+    if (s_Resources.pSplatTexture && s_Splat.image.nWidth == backBuffer.Width &&
+        s_Splat.image.nHeight == backBuffer.Height)
+        return S_OK;
+    FreeSplat();
+    const size_t nPixels = static_cast<size_t>(backBuffer.Width) * backBuffer.Height;
+    s_pSplatPixels.reset(new (std::nothrow) uint64_t[nPixels]);
+    if (!s_pSplatPixels)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = CreateSplatTexture(pDevice, backBuffer.Width, backBuffer.Height, &s_Resources.pSplatTexture);
+    if (FAILED(hr))
+    {
+        FreeSplat();
+        return hr;
+    }
+    s_Splat.image = SplatImage{s_pSplatPixels.get(), backBuffer.Width, backBuffer.Height};
+    ClearSplatRows(s_Splat.image, 0, backBuffer.Height);
+    return S_OK;
+}
+
+// The splat of this frame, emptied on the workers; null unless far agents are
+// splatted.
+const AgentSplat* BeginSplat()
+{
+    if (!s_Splat.image.pPixels || FarAgentsDrawingOfFrame() != FarAgentsDrawing::Splat)
+        return nullptr;
+    s_Splat.mViewProj = *g_Camera.GetViewMatrix() * *g_Camera.GetProjMatrix();
+    const SplatImage& image = s_Splat.image;
+    const auto clear = [&image](size_t nBegin, size_t nEnd) { ClearSplatRows(image, nBegin, nEnd); };
+    if (g_pWorkerPool)
+        g_pWorkerPool->ForEachRange(image.nHeight, kSplatRowsPerPiece, clear);
+    else
+        clear(0, image.nHeight);
+    return &s_Splat;
+}
+
+void RunOnWorkers(void* pPool, size_t nCount, size_t nGrain, PieceRunner::PieceFunction fnPiece, void* pPiece)
+{
+    static_cast<WorkerPool*>(pPool)->ForEachRange(
+        nCount, nGrain, [fnPiece, pPiece](size_t nBegin, size_t nEnd) { fnPiece(pPiece, nBegin, nEnd); });
 }
 
 // The arrays as the draw reads them: only when they cover every agent.
@@ -94,15 +167,27 @@ AgentInstances CurrentInstances()
         return instances;
     instances.pMatrices = s_Instances.pMatrices;
     instances.pColors = s_Instances.pColors;
-    instances.pLooks = FarAgentsAsPoints() ? s_Instances.pLooks : nullptr;
+    instances.pLooks = FarAgentsDrawingOfFrame() != FarAgentsDrawing::Meshes ? s_Instances.pLooks : nullptr;
     instances.nCount = g_nNumAgents;
+    if (g_pWorkerPool)
+        instances.runner = PieceRunner{RunOnWorkers, g_pWorkerPool};
+    instances.pPieceCounts = s_Instances.pPieceCounts;
+    instances.pSplat = s_Splat.image.pPixels ? &s_Splat : nullptr;
     return instances;
 }
 
 }  // namespace
 
+FarAgentsDrawing FarAgentsDrawingOfFrame()
+{
+    return DrawingOfFarAgents(g_FarAgentsMode, g_nNumAgents, s_bSoftwareRasterizer);
+}
+
 HRESULT CreateAgentRenderer(IDirect3DDevice9* pDevice)
 {
+    D3DADAPTER_IDENTIFIER9 adapter;
+    s_bSoftwareRasterizer =
+        SUCCEEDED(pDevice->GetAdapterIdentifier(&adapter)) && IsSoftwareRasterizer(adapter.Description);
     HRESULT hr;
     if (FAILED(hr = pDevice->CreateVertexDeclaration(g_InstanceVertexElements, &g_pInstanceDecl)))
         return hr;
@@ -146,6 +231,7 @@ void LoseAgentRenderer()
     SafeRelease(s_Resources.pSmallMeshIB);
     SafeRelease(g_pInstanceVB);
     SafeRelease(g_pPointVB);
+    FreeSplat();
 }
 
 void DestroyAgentRenderer()
@@ -160,6 +246,7 @@ void FreeAgentInstances()
     delete[] s_Instances.pMatrices;
     delete[] s_Instances.pColors;
     delete[] s_Instances.pLooks;
+    delete[] s_Instances.pPieceCounts;
     s_Instances = InstanceArrays();
 }
 
@@ -173,7 +260,8 @@ void FitAgentInstances(int nAgents)
     s_Instances.pMatrices = new (std::nothrow) D3DXMATRIX[nCount];
     s_Instances.pColors = new (std::nothrow) D3DXCOLOR[nCount];
     s_Instances.pLooks = new (std::nothrow) AgentLook[nCount];
-    if (!s_Instances.pMatrices || !s_Instances.pColors || !s_Instances.pLooks)
+    s_Instances.pPieceCounts = new (std::nothrow) LookCounts[PackPieceCount(nWanted)];
+    if (!s_Instances.pMatrices || !s_Instances.pColors || !s_Instances.pLooks || !s_Instances.pPieceCounts)
     {
         FreeAgentInstances();
         return;
@@ -184,7 +272,8 @@ void FitAgentInstances(int nAgents)
 HRESULT FitAgentRendererToFlock(IDirect3DDevice9* pDevice)
 {
     FitAgentInstances(g_nNumAgents);
-    return FitBuffersToFlock(pDevice);
+    const HRESULT hr = FitBuffersToFlock(pDevice);
+    return FAILED(hr) ? hr : FitSplatToView(pDevice);
 }
 
 D3DXMATRIX InstanceMatrix(const Vector3& h, const Vector3& p)
@@ -204,14 +293,16 @@ AgentFill MakeAgentFill(const FlockState& flock)
 {
     AgentFill fill;
     fill.pFlock = &flock;
-    fill.lookTest = MakeAgentLookTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(),
-                                      DXUTGetBackBufferSurfaceDesc()->Height, s_fMeshRadius, FarAgentsAsPoints());
+    fill.lookTest =
+        MakeAgentLookTest(*g_Camera.GetViewMatrix(), *g_Camera.GetProjMatrix(), DXUTGetBackBufferSurfaceDesc()->Height,
+                          s_fMeshRadius, FarAgentsDrawingOfFrame() != FarAgentsDrawing::Meshes);
     for (UINT nIndex = 0; nIndex < 8; ++nIndex)
         fill.colors[nIndex] = g_pDebugDraw->ColorFromIndex(nIndex);
     fill.pMatrices = s_Instances.pMatrices;
     fill.pColors = s_Instances.pColors;
     fill.pLooks = s_Instances.pLooks;
     fill.nCapacity = static_cast<size_t>(s_Instances.nCapacity);
+    fill.pSplat = BeginSplat();
     return fill;
 }
 
@@ -224,8 +315,11 @@ void FillAgentRange(void* pFill, size_t nBegin, size_t nEnd)
         const uint32_t nAgent = static_cast<uint32_t>(i);
         const D3DXMATRIX& mWorld = fill.pMatrices[i] =
             InstanceMatrix(fill.pFlock->Heading(nAgent), fill.pFlock->Position(nAgent));
-        fill.pColors[i] = fill.colors[fill.pFlock->ColorIndexOf(nAgent) & 7];
-        fill.pLooks[i] = LookOf(fill.lookTest, D3DXVECTOR3(mWorld._41, mWorld._42, mWorld._43));
+        const D3DXCOLOR& color = fill.pColors[i] = fill.colors[fill.pFlock->ColorIndexOf(nAgent) & 7];
+        const D3DXVECTOR3 vPosition(mWorld._41, mWorld._42, mWorld._43);
+        const AgentLook look = fill.pLooks[i] = LookOf(fill.lookTest, vPosition);
+        if (look == AgentLook::Point && fill.pSplat)
+            SplatAgent(*fill.pSplat, vPosition, static_cast<D3DCOLOR>(color));
     }
 }
 

@@ -5,6 +5,7 @@
 // functions below.
 #pragma once
 
+#include "config/StartupSettings.h"
 #include "render/AgentDraw.h"
 #include "render/AgentResources.h"
 #include "render/SceneView.h"
@@ -26,7 +27,7 @@ extern bool g_bUseInstancing;
 extern bool g_bRebuildInstanceData;
 
 // The vertex declarations, which live from the device's creation to its
-// destruction.
+// destruction, and whether the device rasterises in software.
 HRESULT CreateAgentRenderer(IDirect3DDevice9* pDevice);
 // The mesh, its textures and the effect from the media files, then the buffers
 // and arrays for the flock there is.
@@ -36,9 +37,15 @@ void DestroyAgentRenderer();
 // Frees the per-instance arrays, at exit.
 void FreeAgentInstances();
 
-// The instance buffer, the point buffer (while far agents are points) and the
-// per-instance arrays sized for the flock there is, unless those there already
-// fit it. On failure no agent is drawn, rather than one written past an end.
+// How this frame draws far agents: the mode for the flock there is on this
+// device.
+FarAgentsDrawing FarAgentsDrawingOfFrame();
+
+// The instance buffer, the point buffer (while far agents are points), the
+// splat image and texture of the back buffer's size (while they are splatted)
+// and the per-instance arrays sized for the flock there is, unless those there
+// already fit it. On failure no agent is drawn, rather than one written past
+// an end.
 HRESULT FitAgentRendererToFlock(IDirect3DDevice9* pDevice);
 // The per-instance arrays alone, for a move of the flock without a device.
 void FitAgentInstances(int nAgents);
@@ -48,7 +55,8 @@ void FitAgentInstances(int nAgents);
 D3DXMATRIX InstanceMatrix(const Vector3& vHeading, const Vector3& vPosition);
 
 // What one frame's fill reads: the flock, how each agent is drawn for this
-// frame's camera, the palette's colours by index, and the arrays it writes.
+// frame's camera, the palette's colours by index, and the arrays it writes,
+// with the splat its far agents go to (null unless they are splatted).
 struct AgentFill
 {
     const FlockState* pFlock = nullptr;
@@ -58,9 +66,11 @@ struct AgentFill
     D3DXCOLOR* pColors = nullptr;
     AgentLook* pLooks = nullptr;
     size_t nCapacity = 0;
+    const AgentSplat* pSplat = nullptr;
 };
 
-// The fill of this frame, for the camera's view and projection.
+// The fill of this frame, for the camera's view and projection; an emptied
+// splat image for it when far agents are splatted.
 AgentFill MakeAgentFill(const FlockState& flock);
 // Fills the records of the agents [nBegin, nEnd) as far as the arrays reach;
 // pFill is an AgentFill. Runs on the workers, each on its own range.

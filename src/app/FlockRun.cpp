@@ -28,11 +28,6 @@ void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, FlockBu
 
 }  // namespace
 
-bool FarAgentsAsPoints()
-{
-    return DrawsFarAgentsAsPoints(g_FarAgentsMode, g_nNumAgents);
-}
-
 FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads)
 {
     StopFlock();

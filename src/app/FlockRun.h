@@ -19,9 +19,6 @@ extern FlockStepper* g_pFlockStepper;
 // How far agents are drawn, as the settings last read say.
 extern FarAgentsMode g_FarAgentsMode;
 
-// Whether this frame draws far agents as points: the mode for the flock there is.
-bool FarAgentsAsPoints();
-
 // Releases the running flock, then starts nThreads workers (0: one per
 // hardware thread; 1: everything on the calling thread), builds the flock of
 // the two settings on them into g_pFlock and makes its stepper. On failure

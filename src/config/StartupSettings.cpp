@@ -17,6 +17,7 @@ struct FarAgentsWord
 constexpr FarAgentsWord kFarAgentsWords[] = {
     {"meshes", FarAgentsMode::Meshes},
     {"points", FarAgentsMode::Points},
+    {"splat", FarAgentsMode::Splat},
     {"auto", FarAgentsMode::Auto},
 };
 
@@ -78,12 +79,21 @@ SettingsProblem ReadStartupSettings(const SettingsFile& file, const StartupOverr
     if (pSettings->nGroupSize > kMaxGroupSize)
         return {"Must specify a group size of at most " + std::to_string(kMaxGroupSize) + " in the Settings INI file"};
     if (!bFarAgentsRead)
-        return {"Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"" +
+        return {"Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"" +
                 QuoteFileText(*file.GetText(kFarAgentsKey)) + "\""};
     return {};
 }
 
-bool DrawsFarAgentsAsPoints(FarAgentsMode mode, int32_t nNumAgents)
+FarAgentsDrawing DrawingOfFarAgents(FarAgentsMode mode, int32_t nNumAgents, bool bSoftwareRasterizer)
 {
-    return mode == FarAgentsMode::Points || (mode == FarAgentsMode::Auto && nNumAgents > kAutoPointsAbove);
+    switch (mode)
+    {
+    case FarAgentsMode::Meshes: return FarAgentsDrawing::Meshes;
+    case FarAgentsMode::Points: return FarAgentsDrawing::Points;
+    case FarAgentsMode::Splat: return FarAgentsDrawing::Splat;
+    case FarAgentsMode::Auto: break;
+    }
+    if (nNumAgents <= kAutoPointsAbove)
+        return FarAgentsDrawing::Meshes;
+    return bSoftwareRasterizer ? FarAgentsDrawing::Splat : FarAgentsDrawing::Points;
 }

@@ -42,7 +42,17 @@ enum class FarAgentsMode
 {
     Meshes,  // every agent a mesh
     Points,  // agents below the mesh's visible size a point each
-    Auto,    // points for a flock of more than kAutoPointsAbove agents
+    Splat,   // those agents projected by the workers into one image, drawn in one pass
+    Auto,    // for a flock of more than kAutoPointsAbove agents, splat on a software
+             // rasteriser and points on a graphics card
+};
+
+// How a frame draws the agents below the mesh's visible size.
+enum class FarAgentsDrawing
+{
+    Meshes,
+    Points,
+    Splat,
 };
 
 // Below this many agents the meshes cost little enough that the picture keeps
@@ -57,8 +67,10 @@ struct StartupSettings
     FarAgentsMode farAgents = FarAgentsMode::Auto;
 };
 
-// Whether far agents are drawn as points in a flock of nNumAgents.
-bool DrawsFarAgentsAsPoints(FarAgentsMode mode, int32_t nNumAgents);
+// How far agents are drawn in a flock of nNumAgents on a device that rasterises
+// in software or not: a graphics card draws a million points faster than the
+// workers could splat them, a software rasteriser draws them on one thread.
+FarAgentsDrawing DrawingOfFarAgents(FarAgentsMode mode, int32_t nNumAgents, bool bSoftwareRasterizer);
 
 // Values that stand in for the file's (the program takes them from its command
 // line, which has checked them against the same limits); absent ones leave the
@@ -91,7 +103,7 @@ struct SettingsProblem
     std::string RestartText() const { return reason + details; }
 };
 
-// Reads NumAgents, GroupSize, Threads and FarAgents (meshes, points or auto,
+// Reads NumAgents, GroupSize, Threads and FarAgents (meshes, points, splat or auto,
 // any case; auto when absent) from the loaded file into *pSettings,
 // each override in place of its key (a group size of 0 becomes the default).
 // Returns no problem when all are acceptable, otherwise the one of the first

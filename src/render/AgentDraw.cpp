@@ -2,6 +2,13 @@
 
 namespace {
 
+// One triangle that covers the view, its corners in clip space.
+const PointData kWholeView[3] = {
+    {{-1.0f, -1.0f, 0.0f}, 0},
+    {{-1.0f, 3.0f, 0.0f}, 0},
+    {{3.0f, -1.0f, 0.0f}, 0},
+};
+
 void SetAgentMaterial(ID3DXEffect* pEffect)
 {
     pEffect->SetFloat("SpecExpon", 120.0f);
@@ -51,7 +58,7 @@ int DrawMeshPasses(IDirect3DDevice9* pDevice, const AgentResources& resources, c
 }
 
 // The look an agent is drawn with: the small mesh only while it exists.
-AgentLook LookAt(const AgentResources& resources, const AgentInstances& instances, int i)
+AgentLook LookAt(const AgentResources& resources, const AgentInstances& instances, size_t i)
 {
     const AgentLook look = instances.pLooks ? instances.pLooks[i] : AgentLook::Mesh;
     return look == AgentLook::SmallMesh && !resources.pSmallMeshIB ? AgentLook::Mesh : look;
@@ -69,12 +76,13 @@ Record* LockRecords(IDirect3DVertexBuffer9* pVB, int nRecords)
     return static_cast<Record*>(pLocked);
 }
 
-// One pass over the agents: the meshes' records to pMeshes, the small meshes'
-// to pSmall, the points to pPoints, each skipped while its destination is null.
-void PackAgents(const AgentResources& resources, const AgentInstances& instances, InstanceData* pMeshes,
-                InstanceData* pSmall, PointData* pPoints)
+// One pass over the agents [nBegin, nEnd): the meshes' records to pMeshes, the
+// small meshes' to pSmall, the points to pPoints, each skipped while its
+// destination is null.
+void PackAgents(const AgentResources& resources, const AgentInstances& instances, size_t nBegin, size_t nEnd,
+                InstanceData* pMeshes, InstanceData* pSmall, PointData* pPoints)
 {
-    for (int i = 0; i < instances.nCount; ++i)
+    for (size_t i = nBegin; i < nEnd; ++i)
     {
         const AgentLook look = LookAt(resources, instances, i);
         if (look == AgentLook::Mesh && pMeshes)
@@ -99,16 +107,10 @@ int DrawInstancesOf(IDirect3DDevice9* pDevice, const AgentResources& resources, 
     return DrawMeshPasses(pDevice, resources, mesh);
 }
 
-// The full meshes' records first, the small meshes' after them, in one lock.
-int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-                  int nMeshes, int nSmall, PointData* pPoints)
+// Draws the records the instance buffer holds: the nMeshes full meshes' first,
+// the nSmall small meshes' after them.
+int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, int nMeshes, int nSmall)
 {
-    InstanceData* pMeshes =
-        resources.pInstanceDecl ? LockRecords<InstanceData>(resources.pInstanceVB, nMeshes + nSmall) : nullptr;
-    PackAgents(resources, instances, pMeshes, pMeshes ? pMeshes + nMeshes : nullptr, pPoints);
-    if (!pMeshes)
-        return 0;
-    resources.pInstanceVB->Unlock();
     pDevice->SetVertexDeclaration(resources.pInstanceDecl);
     pDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1u);
     resources.pEffect->SetTechnique("RenderSceneInstance");
@@ -122,18 +124,15 @@ int DrawInstanced(IDirect3DDevice9* pDevice, const AgentResources& resources, co
     return nDrawCalls;
 }
 
-int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances,
-                 PointData* pPoints)
+int DrawOneByOne(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentInstances& instances)
 {
-    if (pPoints)
-        PackAgents(resources, instances, nullptr, nullptr, pPoints);
     if (!resources.pMeshDecl)
         return 0;
     resources.pEffect->SetTechnique("RenderSceneNormal");
     pDevice->SetVertexDeclaration(resources.pMeshDecl);
     pDevice->SetStreamSource(0, resources.pMeshVB, 0, sizeof(MeshVertex));
     int nDrawCalls = 0;
-    for (int i = 0; i < instances.nCount; ++i)
+    for (size_t i = 0; i < static_cast<size_t>(instances.nCount); ++i)
     {
         const AgentLook look = LookAt(resources, instances, i);
         if (look != AgentLook::Mesh && look != AgentLook::SmallMesh)
@@ -171,24 +170,41 @@ int DrawFarPoints(IDirect3DDevice9* pDevice, const AgentResources& resources, in
     return static_cast<int>(nPasses);
 }
 
-// How many agents have each look, in one pass.
-struct LookCounts
+// The far agents' splat over the whole view, in the effect's lighting of a
+// point; returns the draw calls made.
+int DrawSplat(IDirect3DDevice9* pDevice, const AgentResources& resources, const AgentSplat& splat)
 {
-    int nMeshes = 0;
-    int nSmall = 0;
-    int nPoints = 0;
-    int nUnseen = 0;
-};
+    if (!resources.pPointDecl || !splat.image.pPixels || FAILED(UploadSplat(resources.pSplatTexture, splat.image)))
+        return 0;
+    D3DXMATRIX mViewProjInverse;
+    D3DXMatrixInverse(&mViewProjInverse, nullptr, &splat.mViewProj);
+    resources.pEffect->SetTechnique("RenderSceneSplat");
+    resources.pEffect->SetMatrix("g_mViewProjInverse", &mViewProjInverse);
+    resources.pEffect->SetTexture("g_SplatTexture", resources.pSplatTexture);
+    SetAgentMaterial(resources.pEffect);
+    SetAgentTextures(resources);
+    pDevice->SetVertexDeclaration(resources.pPointDecl);
+    UINT nPasses = 0;
+    resources.pEffect->Begin(&nPasses, 0);
+    for (UINT nPass = 0; nPass < nPasses; ++nPass)
+    {
+        resources.pEffect->BeginPass(nPass);
+        pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kWholeView, sizeof(PointData));
+        resources.pEffect->EndPass();
+    }
+    resources.pEffect->End();
+    return static_cast<int>(nPasses);
+}
 
-LookCounts CountLooks(const AgentResources& resources, const AgentInstances& instances)
+LookCounts CountLooks(const AgentResources& resources, const AgentInstances& instances, size_t nBegin, size_t nEnd)
 {
     LookCounts counts;
     if (!instances.pLooks)
     {
-        counts.nMeshes = instances.nCount;
+        counts.nMeshes = static_cast<int>(nEnd - nBegin);
         return counts;
     }
-    for (int i = 0; i < instances.nCount; ++i)
+    for (size_t i = nBegin; i < nEnd; ++i)
     {
         const AgentLook look = LookAt(resources, instances, i);
         counts.nMeshes += look == AgentLook::Mesh;
@@ -197,6 +213,62 @@ LookCounts CountLooks(const AgentResources& resources, const AgentInstances& ins
         counts.nUnseen += look == AgentLook::Unseen;
     }
     return counts;
+}
+
+// The packing of one frame's records, piece by piece: first each piece's
+// counts, then, once they have become the records before each piece, each
+// piece's records written from there on.
+struct PackJob
+{
+    const AgentResources* pResources = nullptr;
+    const AgentInstances* pInstances = nullptr;
+    size_t nGrain = 0;
+    size_t nPieces = 0;
+    LookCounts* pCounts = nullptr;
+    InstanceData* pMeshes = nullptr;
+    InstanceData* pSmall = nullptr;
+    PointData* pPoints = nullptr;
+};
+
+void CountPiece(void* pJob, size_t nBegin, size_t nEnd)
+{
+    const PackJob& job = *static_cast<const PackJob*>(pJob);
+    job.pCounts[nBegin / job.nGrain] = CountLooks(*job.pResources, *job.pInstances, nBegin, nEnd);
+}
+
+void PackPiece(void* pJob, size_t nBegin, size_t nEnd)
+{
+    const PackJob& job = *static_cast<const PackJob*>(pJob);
+    const LookCounts& before = job.pCounts[nBegin / job.nGrain];
+    PackAgents(*job.pResources, *job.pInstances, nBegin, nEnd, job.pMeshes ? job.pMeshes + before.nMeshes : nullptr,
+               job.pSmall ? job.pSmall + before.nSmall : nullptr, job.pPoints ? job.pPoints + before.nPoints : nullptr);
+}
+
+void RunPieces(const PackJob& job, PieceRunner::PieceFunction fnPiece)
+{
+    const size_t nCount = static_cast<size_t>(job.pInstances->nCount);
+    const PieceRunner& runner = job.pInstances->runner;
+    if (job.nPieces > 1)
+        runner.fnRun(runner.pContext, nCount, job.nGrain, fnPiece, const_cast<PackJob*>(&job));
+    else
+        fnPiece(const_cast<PackJob*>(&job), 0, nCount);
+}
+
+// Turns each piece's counts into those of the pieces before it; returns the
+// whole flock's.
+LookCounts CountsBeforeEachPiece(const PackJob& job)
+{
+    LookCounts total;
+    for (size_t nPiece = 0; nPiece < job.nPieces; ++nPiece)
+    {
+        const LookCounts piece = job.pCounts[nPiece];
+        job.pCounts[nPiece] = total;
+        total.nMeshes += piece.nMeshes;
+        total.nSmall += piece.nSmall;
+        total.nPoints += piece.nPoints;
+        total.nUnseen += piece.nUnseen;
+    }
+    return total;
 }
 
 }  // namespace
@@ -217,15 +289,38 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
 {
     if (!resources.pEffect || !resources.pMeshVB || !resources.pMeshIB || instances.nCount <= 0)
         return {};
-    const LookCounts counts = CountLooks(resources, instances);
-    PointData* pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, counts.nPoints) : nullptr;
-    int nDrawCalls = path == AgentDrawPath::Instanced
-                       ? DrawInstanced(pDevice, resources, instances, counts.nMeshes, counts.nSmall, pPoints)
-                       : DrawOneByOne(pDevice, resources, instances, pPoints);
-    if (pPoints)
+    LookCounts wholeFlock;
+    PackJob job;
+    job.pResources = &resources;
+    job.pInstances = &instances;
+    const bool bInPieces = instances.runner.fnRun && instances.pPieceCounts;
+    job.nGrain = bInPieces ? kAgentsPerPackPiece : static_cast<size_t>(instances.nCount);
+    job.nPieces = bInPieces ? PackPieceCount(instances.nCount) : 1;
+    job.pCounts = bInPieces ? instances.pPieceCounts : &wholeFlock;
+    RunPieces(job, CountPiece);
+    const LookCounts counts = CountsBeforeEachPiece(job);
+
+    job.pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, counts.nPoints) : nullptr;
+    if (path == AgentDrawPath::Instanced && resources.pInstanceDecl)
+        job.pMeshes = LockRecords<InstanceData>(resources.pInstanceVB, counts.nMeshes + counts.nSmall);
+    job.pSmall = job.pMeshes ? job.pMeshes + counts.nMeshes : nullptr;
+    if (job.pMeshes || job.pPoints)
+        RunPieces(job, PackPiece);
+
+    int nDrawCalls = 0;
+    if (job.pMeshes)
+    {
+        resources.pInstanceVB->Unlock();
+        nDrawCalls += DrawInstanced(pDevice, resources, counts.nMeshes, counts.nSmall);
+    }
+    else if (path == AgentDrawPath::OneByOne)
+        nDrawCalls += DrawOneByOne(pDevice, resources, instances);
+    if (job.pPoints)
     {
         resources.pPointVB->Unlock();
         nDrawCalls += DrawFarPoints(pDevice, resources, counts.nPoints);
     }
+    if (instances.pSplat && resources.pSplatTexture && counts.nPoints > 0)
+        nDrawCalls += DrawSplat(pDevice, resources, *instances.pSplat);
     return {nDrawCalls, counts.nPoints, counts.nUnseen, counts.nSmall};
 }

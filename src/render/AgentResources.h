@@ -52,7 +52,8 @@ struct AgentResources
     IDirect3DIndexBuffer9* pMeshIB = nullptr;
     IDirect3DVertexBuffer9* pInstanceVB = nullptr;
     IDirect3DVertexDeclaration9* pPointDecl = nullptr;
-    IDirect3DVertexBuffer9* pPointVB = nullptr;  // null while far agents are meshes
+    IDirect3DVertexBuffer9* pPointVB = nullptr;  // null unless far agents are points
+    IDirect3DTexture9* pSplatTexture = nullptr;  // null unless far agents are splatted
     IDirect3DTexture9* pMeshTexture = nullptr;
     IDirect3DTexture9* pMeshBumpTexture = nullptr;
     DWORD dwNumMeshVertices = 0;

@@ -19,7 +19,7 @@ constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in 
 constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
 constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
 constexpr const char* kFarAgentsDots =
-    "Must specify FarAgents as meshes, points or auto in the Settings INI file, not \"dots\". Must exit";
+    "Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"dots\". Must exit";
 
 // What the second line of the box says about the file.
 enum class FileLine
