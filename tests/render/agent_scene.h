@@ -3,6 +3,7 @@
 // set as every frame sets them.
 #pragma once
 
+#include "config/StartupSettings.h"
 #include "render/AgentDraw.h"
 
 #include <vector>
@@ -30,8 +31,17 @@ public:
     // The agents on one of the two paths; returns the draw calls made.
     int Draw(const std::vector<Agent>& agents, AgentDrawPath path);
 
+    // The agents drawn as the looks say, the far ones as points or splatted
+    // (through the program's own projection into an image of the viewport's
+    // size, made for each draw, as the frame's fill does), the records packed
+    // in pieces on the runner when it has a function; returns the draw calls
+    // made.
+    int DrawLooks(const std::vector<Agent>& agents, const std::vector<AgentLook>& looks, FarAgentsDrawing drawing,
+                  const PieceRunner& runner = {});
+
 private:
     IDirect3DDevice9* m_pDevice = nullptr;
     AgentResources m_Resources;
     UINT m_nMaxAgents = 0;
+    D3DXMATRIX m_mViewProj;
 };
