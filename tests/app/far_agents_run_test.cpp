@@ -43,6 +43,7 @@ void PrintTo(const FarCountCase& countCase, std::ostream* pStream)
 }
 
 const std::string kPoints = "NumAgents 2000\nGroupSize 10\nFarAgents points\n";
+const std::string kSplat = "NumAgents 2000\nGroupSize 10\nFarAgents Splat\n";
 
 const FarCountCase kFarCountCases[] = {
     // Meshes are every agent, drawn whether in view or not, as ever.
@@ -65,6 +66,11 @@ const FarCountCase kFarCountCases[] = {
     {"PointsTurnedAway", kPoints, FixedFrames(20) + " -input:" + kTurnAway, 0.0, 0.05, false, 0.95, 1.0},
     {"PointsTurnedAwayPerAgent", kPoints, FixedFrames(20) + " -forcevsversion:2 -input:" + kTurnAway, 0.0, 0.05, true,
      0.95, 1.0},
+    // Splatted, the far agents are the same ones, drawn in one pass.
+    {"SplatAtTheStart", kSplat, FixedFrames(kStartFrames), 0.5, 1.0, false, 0.1, 0.45},
+    {"SplatPerAgentPath", kSplat, FixedFrames(kStartFrames) + " -forcevsversion:2", 0.5, 1.0, true, 0.1, 0.45},
+    {"SplatCloseToAGroup", kSplat, FixedFrames(125) + " -input:" + kFlyToGroup, 0.0, 0.8},
+    {"SplatTurnedAway", kSplat, FixedFrames(20) + " -input:" + kTurnAway, 0.0, 0.05, false, 0.95, 1.0},
 };
 
 class FarAgentCount : public testing::TestWithParam<FarCountCase>
@@ -168,6 +174,64 @@ TEST(FarAgentPicture, StartViewKeepsItsColours)
     EXPECT_LE(LargestBlockShift(points.picture, meshes.picture), kMostBlockShift);
     RecordProperty("differingShare", std::to_string(difference.DifferingShare()));
     RecordProperty("largestBlockShift", std::to_string(LargestBlockShift(points.picture, meshes.picture)));
+}
+
+struct SplatPictureCase
+{
+    const char* szName;
+    std::string arguments;
+};
+
+void PrintTo(const SplatPictureCase& pictureCase, std::ostream* pStream)
+{
+    *pStream << pictureCase.szName;
+}
+
+// Without the statistics, whose frame rate differs.
+const SplatPictureCase kSplatPictureCases[] = {
+    {"StartView", FixedFrames(kStartFrames) + " -input:2=F4"},
+    {"PerAgentPath", FixedFrames(kStartFrames) + " -forcevsversion:2 -input:2=F4"},
+    {"SmallerWindow", FixedFrames(kStartFrames) + " -input:2=F4,3=resize:512:384"},
+    // Close to a group, its meshes hide the far agents behind them.
+    {"CloseToAGroup", FixedFrames(125) + " -input:2=F4," + kFlyToGroup},
+};
+
+class SplatPicture : public testing::TestWithParam<SplatPictureCase>
+{
+};
+
+// The same flock and camera splatted and as points: the same far agents in
+// nearly every pixel, and so as close to the meshes' picture as the points are.
+TEST_P(SplatPicture, IsThePointsPicture)
+{
+    const std::string& arguments = GetParam().arguments;
+    const AppRun points = RunVeloran({.settings = kPoints, .arguments = arguments, .bScreenshot = true});
+    const AppRun splat = RunVeloran({.settings = kSplat, .arguments = arguments, .bScreenshot = true});
+    ASSERT_EQ(points.nExitStatus, 0) << points.err;
+    ASSERT_EQ(splat.nExitStatus, 0) << splat.err;
+    EXPECT_EQ(splat.Int("g_nFarAgents"), points.Int("g_nFarAgents"));
+    EXPECT_EQ(splat.Int("g_nDrawCalls"), points.Int("g_nDrawCalls"));
+    const PictureDifference difference = ComparePictures(splat.picture, points.picture, kChannelTolerance);
+    ASSERT_TRUE(difference.bSameSize);
+    EXPECT_LE(difference.DifferingShare(), 0.1 * kMostDifferingShare);
+    EXPECT_LE(LargestBlockShift(splat.picture, points.picture), 0.25 * kMostBlockShift);
+    RecordProperty("differingShare", std::to_string(difference.DifferingShare()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SplatPicture, testing::ValuesIn(kSplatPictureCases), CaseName());
+
+TEST(FarAgentPicture, SplatKeepsTheStartViewsColours)
+{
+    const std::string arguments = FixedFrames(kStartFrames) + " -input:2=F4";
+    const AppRun meshes =
+        RunVeloran({.settings = "NumAgents 2000\nFarAgents meshes\n", .arguments = arguments, .bScreenshot = true});
+    const AppRun splat = RunVeloran({.settings = kSplat, .arguments = arguments, .bScreenshot = true});
+    ASSERT_EQ(meshes.nExitStatus, 0) << meshes.err;
+    ASSERT_EQ(splat.nExitStatus, 0) << splat.err;
+    const PictureDifference difference = ComparePictures(splat.picture, meshes.picture, kChannelTolerance);
+    ASSERT_TRUE(difference.bSameSize);
+    EXPECT_LE(difference.DifferingShare(), kMostDifferingShare);
+    EXPECT_LE(LargestBlockShift(splat.picture, meshes.picture), kMostBlockShift);
 }
 
 }  // namespace

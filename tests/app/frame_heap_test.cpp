@@ -93,6 +93,13 @@ const FrameHeapCase kFrameHeapCases[] = {
     // from points to the small mesh and on to the full one, on both paths.
     {"SmallMeshesFlyingIn", SettingsFor(4000) + "FarAgents points\n", "-input:2=down:UP"},
     {"SmallMeshesFlyingInPerAgent", kFlock + "FarAgents points\n", "-forcevsversion:2 -input:2=down:UP"},
+    // The splat's image and texture are made with the device's reset, also
+    // after a resize before the frames are counted, and emptied and filled in
+    // place.
+    {"FarAgentsSplatted", SettingsFor(4000) + "FarAgents splat\n", ""},
+    {"FarAgentsSplattedPerAgent", kFlock + "FarAgents splat\n", "-forcevsversion:2"},
+    {"FarAgentsSplattedAfterAResize", SettingsFor(4000) + "FarAgents splat\n", "-input:5=resize:640:480"},
+    {"FarAgentsSplattedPaused", SettingsFor(4000) + "FarAgents splat\n", "-input:2=PAUSE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, FrameHeap, testing::ValuesIn(kFrameHeapCases), CaseName());
