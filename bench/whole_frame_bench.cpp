@@ -17,17 +17,20 @@ namespace {
 
 constexpr int kWarmUpFrames = 5;
 
+// The FarAgents words the rows ask for, by their argument.
+const char* const kFarAgentsWords[] = {"meshes", "points", "splat"};
+
 // A folder with the media and a settings file for the flock, its far agents
-// drawn as meshes or as points.
-fs::path PrepareFolder(int nAgents, bool bPoints)
+// drawn as kFarAgentsWords[nFarAgents] says.
+fs::path PrepareFolder(int nAgents, int nFarAgents)
 {
+    const char* szWord = kFarAgentsWords[nFarAgents];
     const fs::path folder = fs::temp_directory_path() / ("veloran_frame_bench_" + std::to_string(getpid()) + "_" +
-                                                         std::to_string(nAgents) + (bPoints ? "_points" : ""));
+                                                         std::to_string(nAgents) + "_" + szWord);
     fs::create_directories(folder);
     if (!fs::exists(folder / "Data"))
         fs::create_directory_symlink(VELORAN_DATA_DIR, folder / "Data");
-    std::ofstream(folder / "settings.ini")
-        << "NumAgents " << nAgents << "\nGroupSize 10\nFarAgents " << (bPoints ? "points" : "meshes") << "\n";
+    std::ofstream(folder / "settings.ini") << "NumAgents " << nAgents << "\nGroupSize 10\nFarAgents " << szWord << "\n";
     return folder;
 }
 
@@ -55,14 +58,14 @@ double FrameSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
     return std::max(fLonger - fWarmUp, 1e-6) / nFrames;
 }
 
-// Arguments: agents, 1 for the per-agent path, frames measured, 1 for far
-// agents as points.
+// Arguments: agents, 1 for the per-agent path, frames measured, far agents as
+// meshes (0), points (1) or splatted (2).
 void WholeFrame(benchmark::State& state)
 {
     const int nAgents = static_cast<int>(state.range(0));
     const bool bPerAgent = state.range(1) != 0;
     const int nFrames = static_cast<int>(state.range(2));
-    const fs::path folder = PrepareFolder(nAgents, state.range(3) != 0);
+    const fs::path folder = PrepareFolder(nAgents, static_cast<int>(state.range(3)));
     double fFrameSeconds = 0.0;
     for (auto _ : state)
     {
@@ -88,8 +91,8 @@ void WholeFrame(benchmark::State& state)
 void PointsAgainstMeshes(benchmark::State& state)
 {
     const int nAgents = static_cast<int>(state.range(0));
-    const fs::path meshesFolder = PrepareFolder(nAgents, false);
-    const fs::path pointsFolder = PrepareFolder(nAgents, true);
+    const fs::path meshesFolder = PrepareFolder(nAgents, 0);
+    const fs::path pointsFolder = PrepareFolder(nAgents, 1);
     double fMeshesSeconds = 0.0;
     double fPointsSeconds = 0.0;
     for (auto _ : state)
@@ -116,6 +119,41 @@ void PointsAgainstMeshes(benchmark::State& state)
     fs::remove_all(pointsFolder);
 }
 
+// The same flock's frame with far agents as points and splatted, one after the
+// other in each iteration. The iteration's time is the splat's frame.
+// Arguments: agents, frames measured in each mode.
+void SplatAgainstPoints(benchmark::State& state)
+{
+    const int nAgents = static_cast<int>(state.range(0));
+    const int nFrames = static_cast<int>(state.range(1));
+    const fs::path pointsFolder = PrepareFolder(nAgents, 1);
+    const fs::path splatFolder = PrepareFolder(nAgents, 2);
+    double fPointsSeconds = 0.0;
+    double fSplatSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double fPoints = FrameSeconds(pointsFolder, nFrames, false);
+        const double fSplat = FrameSeconds(splatFolder, nFrames, false);
+        if (fPoints < 0.0 || fSplat < 0.0)
+        {
+            state.SkipWithError("the program did not end normally");
+            break;
+        }
+        state.SetIterationTime(fSplat);
+        fPointsSeconds += fPoints;
+        fSplatSeconds += fSplat;
+    }
+    if (fSplatSeconds > 0.0)
+    {
+        const double fIterations = static_cast<double>(state.iterations());
+        state.counters["points_ms"] = 1000.0 * fPointsSeconds / fIterations;
+        state.counters["splat_fps"] = fIterations / fSplatSeconds;
+        state.counters["splat_vs_points"] = fPointsSeconds / fSplatSeconds;
+    }
+    fs::remove_all(pointsFolder);
+    fs::remove_all(splatFolder);
+}
+
 }  // namespace
 
 // Each iteration is one frame's share of two runs; three runs give the spread.
@@ -126,6 +164,7 @@ BENCHMARK(WholeFrame)
     ->Args({1000, 1, 30, 0})
     ->Args({10000, 1, 10, 0})
     ->Args({10000, 0, 40, 1})
+    ->Args({10000, 0, 40, 2})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -135,6 +174,15 @@ BENCHMARK(PointsAgainstMeshes)
     ->ArgNames({"agents", "mesh_frames", "point_frames"})
     ->Args({100000, 8, 40})
     ->Args({1000000, 2, 10})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the far agents' points dominate what the drawing thread does.
+BENCHMARK(SplatAgainstPoints)
+    ->ArgNames({"agents", "frames"})
+    ->Args({100000, 20})
+    ->Args({1000000, 10})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
