@@ -1,5 +1,7 @@
 #include "render/AgentDraw.h"
 
+#include <algorithm>
+
 namespace {
 
 // One triangle that covers the view, its corners in clip space.
@@ -230,18 +232,27 @@ struct PackJob
     PointData* pPoints = nullptr;
 };
 
-void CountPiece(void* pJob, size_t nBegin, size_t nEnd)
+// A runner may hand over several pieces at once (one worker takes the whole
+// range in one call), so each piece of [nBegin, nEnd) is taken in turn.
+void CountPieces(void* pJob, size_t nBegin, size_t nEnd)
 {
     const PackJob& job = *static_cast<const PackJob*>(pJob);
-    job.pCounts[nBegin / job.nGrain] = CountLooks(*job.pResources, *job.pInstances, nBegin, nEnd);
+    for (size_t nFirst = nBegin; nFirst < nEnd; nFirst += job.nGrain)
+        job.pCounts[nFirst / job.nGrain] =
+            CountLooks(*job.pResources, *job.pInstances, nFirst, std::min(nFirst + job.nGrain, nEnd));
 }
 
-void PackPiece(void* pJob, size_t nBegin, size_t nEnd)
+void PackPieces(void* pJob, size_t nBegin, size_t nEnd)
 {
     const PackJob& job = *static_cast<const PackJob*>(pJob);
-    const LookCounts& before = job.pCounts[nBegin / job.nGrain];
-    PackAgents(*job.pResources, *job.pInstances, nBegin, nEnd, job.pMeshes ? job.pMeshes + before.nMeshes : nullptr,
-               job.pSmall ? job.pSmall + before.nSmall : nullptr, job.pPoints ? job.pPoints + before.nPoints : nullptr);
+    for (size_t nFirst = nBegin; nFirst < nEnd; nFirst += job.nGrain)
+    {
+        const LookCounts& before = job.pCounts[nFirst / job.nGrain];
+        PackAgents(*job.pResources, *job.pInstances, nFirst, std::min(nFirst + job.nGrain, nEnd),
+                   job.pMeshes ? job.pMeshes + before.nMeshes : nullptr,
+                   job.pSmall ? job.pSmall + before.nSmall : nullptr,
+                   job.pPoints ? job.pPoints + before.nPoints : nullptr);
+    }
 }
 
 void RunPieces(const PackJob& job, PieceRunner::PieceFunction fnPiece)
@@ -297,7 +308,7 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
     job.nGrain = bInPieces ? kAgentsPerPackPiece : static_cast<size_t>(instances.nCount);
     job.nPieces = bInPieces ? PackPieceCount(instances.nCount) : 1;
     job.pCounts = bInPieces ? instances.pPieceCounts : &wholeFlock;
-    RunPieces(job, CountPiece);
+    RunPieces(job, CountPieces);
     const LookCounts counts = CountsBeforeEachPiece(job);
 
     job.pPoints = resources.pPointDecl ? LockRecords<PointData>(resources.pPointVB, counts.nPoints) : nullptr;
@@ -305,7 +316,7 @@ AgentDrawCount DrawAgents(IDirect3DDevice9* pDevice, const AgentResources& resou
         job.pMeshes = LockRecords<InstanceData>(resources.pInstanceVB, counts.nMeshes + counts.nSmall);
     job.pSmall = job.pMeshes ? job.pMeshes + counts.nMeshes : nullptr;
     if (job.pMeshes || job.pPoints)
-        RunPieces(job, PackPiece);
+        RunPieces(job, PackPieces);
 
     int nDrawCalls = 0;
     if (job.pMeshes)

@@ -203,6 +203,12 @@ void RunPiecesBackwards(void*, size_t nCount, size_t nGrain, PieceRunner::PieceF
     }
 }
 
+// Every piece in one call, as a pool of one worker runs them.
+void RunPiecesAtOnce(void*, size_t nCount, size_t, PieceRunner::PieceFunction fnPiece, void* pPiece)
+{
+    fnPiece(pPiece, 0, nCount);
+}
+
 // Four pieces and a bit, meshes and points in each of them and some left out:
 // every record lands where one piece puts it, whatever order the pieces run.
 TEST_F(AgentPacking, PiecesInAnyOrderDrawWhatOnePieceDraws)
@@ -229,9 +235,10 @@ TEST_F(AgentPacking, PiecesInAnyOrderDrawWhatOnePieceDraws)
         agents[i].colour = kPalette[i % 6];
         looks[i] = bMesh ? AgentLook::Mesh : (i % 5 == 0 ? AgentLook::Unseen : AgentLook::Point);
     }
-    Picture pictures[2];
-    const PieceRunner runners[2] = {PieceRunner(), PieceRunner{RunPiecesBackwards, nullptr}};
-    for (int nRun = 0; nRun < 2; ++nRun)
+    Picture pictures[3];
+    const PieceRunner runners[3] = {PieceRunner(), PieceRunner{RunPiecesBackwards, nullptr},
+                                    PieceRunner{RunPiecesAtOnce, nullptr}};
+    for (int nRun = 0; nRun < 3; ++nRun)
     {
         ClearTo(kClear);
         m_pDevice->BeginScene();
@@ -240,7 +247,8 @@ TEST_F(AgentPacking, PiecesInAnyOrderDrawWhatOnePieceDraws)
         pictures[nRun] = Read();
     }
     scene.Release();
-    EXPECT_EQ(LargestDifference(pictures[0], pictures[1]), 0);
+    EXPECT_EQ(LargestDifference(pictures[0], pictures[1]), 0) << "pieces backwards";
+    EXPECT_EQ(LargestDifference(pictures[0], pictures[2]), 0) << "pieces at once";
     ClearTo(kClear);
     EXPECT_GT(PixelsBeyond(pictures[0], Read(), 0), 1000);
 }
