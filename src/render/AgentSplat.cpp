@@ -5,7 +5,8 @@
 HRESULT UploadSplat(IDirect3DTexture9* pTexture, const SplatImage& image)
 {
     D3DLOCKED_RECT locked;
-    HRESULT hr = pTexture->LockRect(0, &locked, nullptr, 0);
+    // Every texel is written, so nothing need be read back first.
+    HRESULT hr = pTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD);
     if (FAILED(hr))
         return hr;
     const size_t nRowBytes = static_cast<size_t>(image.nWidth) * sizeof(uint64_t);

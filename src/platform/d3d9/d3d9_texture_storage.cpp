@@ -109,7 +109,10 @@ HRESULT D3D9TextureStorage::UnlockRect(const char* pOwner, UINT nFace, UINT nLev
     image.bLocked = false;
     glBindTexture(m_target, m_name);
     Upload(nFace, nLevel, false, image.bytes.data());
-    std::vector<BYTE>().swap(image.bytes);
+    // A dynamic texture is written again every frame: its level stays in
+    // memory for the next lock rather than being allocated anew each time.
+    if ((m_dwUsage & D3DUSAGE_DYNAMIC) == 0)
+        std::vector<BYTE>().swap(image.bytes);
     return S_OK;
 }
 

@@ -1,7 +1,9 @@
 // The images of a 2D or cube texture: one OpenGL texture holding every face and
 // mip level. OpenGL's copy is the only one kept: LockRect hands out a level in
 // main memory, read back from OpenGL, and UnlockRect uploads it and frees it,
-// so that a texture costs main memory for its locked levels only.
+// so that a texture costs main memory for its locked levels only. A dynamic
+// texture (D3DUSAGE_DYNAMIC), written again every frame, keeps each level's
+// memory from one lock to the next, so that a frame allocates nothing.
 #pragma once
 
 #include "platform/d3d9/d3d9_texture_format.h"
