@@ -83,8 +83,8 @@ TEST(StartupSettings, AFarAgentsWordIsQuotedInItsMessage)
     {
         StartupSettings settings;
         EXPECT_EQ(ReadFrom("NumAgents 20 FarAgents " + c.word, {}, &settings),
-                  "Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"" + c.quoted +
-                      "\". Must exit")
+                  "Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"" +
+                      c.quoted + "\". Must exit")
             << c.szName;
     }
 }
