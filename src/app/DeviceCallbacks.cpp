@@ -65,8 +65,7 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
 
     const UINT nWidth = pBackBufferSurfaceDesc->Width, nHeight = pBackBufferSurfaceDesc->Height;
     SetCameraProjection(static_cast<float>(nWidth) / static_cast<float>(nHeight));
-    g_HUD.SetLocation(static_cast<int>(nWidth) - 300, 0);
-    g_HUD.SetSize(170, 300);
+    PlacePanel(static_cast<int>(nWidth), static_cast<int>(nHeight));
 
     if (FAILED(hr = ResetAgentRenderer(pd3dDevice)))
         return hr;

@@ -34,13 +34,110 @@ enum ControlId
     IDC_SAVE_WEIGHTS = 302,
 };
 
-// The sliders' rows: the first at y = 204, one every 30 pixels; the buttons
-// follow the last in rows of their own.
-constexpr int kFirstSliderY = 204;
+// Where the controls go, relative to the dialog, and where the dialog goes. The
+// sliders' rows are kSliderSpacing apart, each slider with its label just above
+// it; the buttons follow the last slider in rows of their own.
+struct PanelPlacement
+{
+    int nRightOffset;  // the dialog's x is the back buffer's width less this
+    int nDialogWidth;
+    int nDialogHeight;
+    DXUTGuiRect toggleFullScreen;
+    int nCheckBoxX;
+    int nFirstCheckBoxY;
+    int nCheckBoxSpacing;
+    int nCheckBoxWidth;
+    int nSliderX;
+    int nFirstSliderY;
+    int nSliderWidth;
+    int nLabelX;
+    int nLabelWidth;
+    int nButtonWidth;
+};
+
 constexpr int kSliderSpacing = 30;
 constexpr int kSliderHeight = 22;
+constexpr int kLabelRise = 15;
+constexpr int kLabelHeight = 22;
+constexpr int kCheckBoxHeight = 20;
 constexpr int kButtonsGap = 10;
+constexpr int kButtonHeight = 24;
+constexpr int kButtonColumnGap = 6;
 constexpr int kButtonRowSpacing = 30;
+
+// The layout for the window the program opens and any larger one.
+constexpr PanelPlacement kWidePlacement = {.nRightOffset = 300,
+                                           .nDialogWidth = 170,
+                                           .nDialogHeight = 300,
+                                           .toggleFullScreen = {170, 24, 125, 28},
+                                           .nCheckBoxX = 170,
+                                           .nFirstCheckBoxY = 54,
+                                           .nCheckBoxSpacing = 30,
+                                           .nCheckBoxWidth = 225,
+                                           .nSliderX = 35,
+                                           .nFirstSliderY = 204,
+                                           .nSliderWidth = 250,
+                                           .nLabelX = -50,
+                                           .nLabelWidth = 125,
+                                           .nButtonWidth = 122};
+constexpr int kWideLayoutMinWidth = 1024;
+constexpr int kWideLayoutMinHeight = 768;
+
+// Smaller windows: one narrow column, closer rows, a few pixels clear of the
+// window's right edge, so that it fits in 640 x 480 beside either help page.
+constexpr int kCompactColumnWidth = 222;
+constexpr int kCompactRightMargin = 10;
+constexpr PanelPlacement kCompactPlacement = {.nRightOffset = kCompactColumnWidth + kCompactRightMargin,
+                                              .nDialogWidth = kCompactColumnWidth,
+                                              .nDialogHeight = 0,
+                                              .toggleFullScreen = {0, 6, 125, 24},
+                                              .nCheckBoxX = 0,
+                                              .nFirstCheckBoxY = 36,
+                                              .nCheckBoxSpacing = 24,
+                                              .nCheckBoxWidth = kCompactColumnWidth,
+                                              .nSliderX = 0,
+                                              .nFirstSliderY = 172,
+                                              .nSliderWidth = kCompactColumnWidth,
+                                              .nLabelX = 0,
+                                              .nLabelWidth = kCompactColumnWidth,
+                                              .nButtonWidth = 108};
+
+constexpr int kCheckBoxIds[] = {IDC_DRAW_AGENTS, IDC_DRAW_DEBUGGING, IDC_DRAW_CIRCLES, IDC_DRAW_WANDERING,
+                                IDC_SEEK_TO_GOAL};
+
+void PlaceControl(CDXUTControl* pControl, const DXUTGuiRect& rect)
+{
+    if (!pControl)
+        return;
+    pControl->SetLocation(rect.nLeft, rect.nTop);
+    pControl->SetSize(rect.nWidth, rect.nHeight);
+}
+
+void PlaceControls(const PanelPlacement& place)
+{
+    PlaceControl(g_HUD.GetButton(IDC_TOGGLEFULLSCREEN), place.toggleFullScreen);
+    int y = place.nFirstCheckBoxY;
+    for (int nId : kCheckBoxIds)
+    {
+        PlaceControl(g_HUD.GetControl(nId, DXUT_CONTROL_CHECKBOX),
+                     {place.nCheckBoxX, y, place.nCheckBoxWidth, kCheckBoxHeight});
+        y += place.nCheckBoxSpacing;
+    }
+    y = place.nFirstSliderY;
+    for (const Tunable& tunable : kTunables)
+    {
+        PlaceControl(g_HUD.GetSlider(tunable.nSliderId), {place.nSliderX, y, place.nSliderWidth, kSliderHeight});
+        PlaceControl(g_HUD.GetStatic(tunable.nSliderId + 1),
+                     {place.nLabelX, y - kLabelRise, place.nLabelWidth, kLabelHeight});
+        y += kSliderSpacing;
+    }
+    const int nButtonsY = y - kSliderSpacing + kSliderHeight + kButtonsGap;
+    const int nSecondColumnX = place.nSliderX + place.nButtonWidth + kButtonColumnGap;
+    PlaceControl(g_HUD.GetButton(IDC_DEFAULT_WEIGHTS), {place.nSliderX, nButtonsY, place.nButtonWidth, kButtonHeight});
+    PlaceControl(g_HUD.GetButton(IDC_SAVE_WEIGHTS), {nSecondColumnX, nButtonsY, place.nButtonWidth, kButtonHeight});
+    PlaceControl(g_HUD.GetButton(IDC_RESTART_FLOCK),
+                 {place.nSliderX, nButtonsY + kButtonRowSpacing, place.nButtonWidth, kButtonHeight});
+}
 
 struct SliderLabel
 {
@@ -142,31 +239,44 @@ void LayoutPanel()
     g_HUD.Init(&g_DialogResourceManager);
     g_HUD.SetCallback(OnGUIEvent, nullptr);
 
-    g_HUD.AddButton(IDC_TOGGLEFULLSCREEN, L"Toggle full screen", 170, 24, 125, 28);
-    g_HUD.AddCheckBox(IDC_DRAW_AGENTS, L"Draw Agents", 170, 54, 225, 20, g_bDrawAgents);
-    g_HUD.AddCheckBox(IDC_DRAW_DEBUGGING, L"Draw Debugging", 170, 84, 225, 20, g_bDrawDebugging);
-    g_HUD.AddCheckBox(IDC_DRAW_CIRCLES, L"Draw Circles", 170, 114, 225, 20, g_bDrawCircles);
-    g_HUD.AddCheckBox(IDC_DRAW_WANDERING, L"Draw Wandering", 170, 144, 225, 20, g_bDrawWandering);
-    g_HUD.AddCheckBox(IDC_SEEK_TO_GOAL, L"Seek to Goal", 170, 174, 225, 20, g_bSeekToGoal);
+    // Every control is placed by PlacePanel; until then in the wide layout.
+    g_HUD.AddButton(IDC_TOGGLEFULLSCREEN, L"Toggle full screen", 0, 0, 0, 0);
+    g_HUD.AddCheckBox(IDC_DRAW_AGENTS, L"Draw Agents", 0, 0, 0, 0, g_bDrawAgents);
+    g_HUD.AddCheckBox(IDC_DRAW_DEBUGGING, L"Draw Debugging", 0, 0, 0, 0, g_bDrawDebugging);
+    g_HUD.AddCheckBox(IDC_DRAW_CIRCLES, L"Draw Circles", 0, 0, 0, 0, g_bDrawCircles);
+    g_HUD.AddCheckBox(IDC_DRAW_WANDERING, L"Draw Wandering", 0, 0, 0, 0, g_bDrawWandering);
+    g_HUD.AddCheckBox(IDC_SEEK_TO_GOAL, L"Seek to Goal", 0, 0, 0, 0, g_bSeekToGoal);
 
     // Worked only through its hot key, C.
     g_HUD.AddButton(IDC_TOGGLE_CAMERA, L"Toggle (C)amera", 0, 0, 0, 0, 'C');
     if (CDXUTButton* pCameraButton = g_HUD.GetButton(IDC_TOGGLE_CAMERA))
         pCameraButton->SetVisible(false);
 
-    int y = kFirstSliderY;
     for (const Tunable& tunable : kTunables)
     {
         const int nValue = SliderValueOf(tunable);
-        g_HUD.AddSlider(tunable.nSliderId, 35, y, 250, kSliderHeight, tunable.nMin, tunable.nMax, nValue);
-        g_HUD.AddStatic(tunable.nSliderId + 1, FormatSliderLabel(tunable, nValue).szText, -50, y - 15, 125, 22);
-        y += kSliderSpacing;
+        g_HUD.AddSlider(tunable.nSliderId, 0, 0, 0, 0, tunable.nMin, tunable.nMax, nValue);
+        g_HUD.AddStatic(tunable.nSliderId + 1, FormatSliderLabel(tunable, nValue).szText, 0, 0, 0, 0);
     }
 
-    const int nButtonsY = y - kSliderSpacing + kSliderHeight + kButtonsGap;
-    g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 35, nButtonsY, 122, 24);
-    g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 163, nButtonsY, 122, 24);
-    g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 35, nButtonsY + kButtonRowSpacing, 122, 24);
+    g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 0, 0, 0, 0);
+    g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 0, 0, 0, 0);
+    g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 0, 0, 0, 0);
+    PlaceControls(kWidePlacement);
+}
+
+void PlacePanel(int nBackBufferWidth, int nBackBufferHeight)
+{
+    const bool bWide = nBackBufferWidth >= kWideLayoutMinWidth && nBackBufferHeight >= kWideLayoutMinHeight;
+    const PanelPlacement& place = bWide ? kWidePlacement : kCompactPlacement;
+    PlaceControls(place);
+    g_HUD.SetLocation(nBackBufferWidth - place.nRightOffset, 0);
+    g_HUD.SetSize(place.nDialogWidth, place.nDialogHeight);
+}
+
+int PanelLeftEdge(int nBackBufferWidth)
+{
+    return g_HUD.GetVisible() ? g_HUD.GetPanelRect().nLeft : nBackBufferWidth;
 }
 
 void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)

@@ -17,5 +17,14 @@ extern bool g_bDrawAgents;
 // current values of the flags and tunables. Needs neither window nor device.
 void LayoutPanel();
 
+// Places the panel at the right edge of a back buffer of the size given: the
+// layout of the window the program opens in that window and larger ones, a
+// narrower and shorter one in smaller windows.
+void PlacePanel(int nBackBufferWidth, int nBackBufferHeight);
+
+// Where the panel begins from the left, in client pixels; the back buffer's
+// width while the panel is hidden. Text beside the panel keeps left of it.
+int PanelLeftEdge(int nBackBufferWidth);
+
 // The panel's event callback: acts on the control ID alone.
 void CALLBACK OnGUIEvent(UINT nEvent, int nControlID, CDXUTControl* pControl, void* pUserContext);

@@ -233,7 +233,8 @@ TEST(DefaultWeights, BringBackTheBuiltInValues)
 }
 
 // The note stays for eight seconds of the frames' time from its first frame.
-// A small window keeps the 480 frames short; its dialog sits at x = 400 - 300.
+// A small window keeps the 480 frames short; its panel is the narrow one, at
+// x = 400 - 232, with Default weights at y 414 to 438.
 TEST(PanelNote, GoesAfterEightSeconds)
 {
     struct Case
@@ -247,7 +248,7 @@ TEST(PanelNote, GoesAfterEightSeconds)
     {
         const AppRun run = RunVeloran(
             {.settings = SettingsFor(20),
-             .arguments = FixedFrames(c.nFrames, "0.125") + " -width:400 -height:500 -input:2=click:196:458"});
+             .arguments = FixedFrames(c.nFrames, "0.125") + " -width:400 -height:500 -input:2=click:220:426"});
         ASSERT_EQ(run.nExitStatus, 0) << run.err;
         EXPECT_EQ(run.globals.at("panel.note"), c.szNote) << c.nFrames << " frames";
     }

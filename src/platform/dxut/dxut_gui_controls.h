@@ -53,6 +53,16 @@ public:
 
     // Relative to the dialog's location.
     const DXUTGuiRect& GetRect() const { return m_Rect; }
+    void SetLocation(int x, int y)
+    {
+        m_Rect.nLeft = x;
+        m_Rect.nTop = y;
+    }
+    void SetSize(int nWidth, int nHeight)
+    {
+        m_Rect.nWidth = nWidth;
+        m_Rect.nHeight = nHeight;
+    }
 
     // ---- Input, called by the dialog. Points are relative to the dialog.
     // Whether the mouse can work this control at all (labels cannot).

@@ -50,6 +50,9 @@ public:
     // the size, which only sizes the panel drawn behind them.
     void SetLocation(int x, int y);
     void SetSize(int nWidth, int nHeight);
+    // What OnRender covers in client pixels: the dialog's own rectangle and every
+    // visible control, with the panel's padding around them.
+    DXUTGuiRect GetPanelRect() const;
 
     // A hidden dialog draws nothing and takes no mouse input; its hot keys
     // still work. Hiding it ends a press held on a control without a click.

@@ -179,3 +179,11 @@ DXUTGuiRect CDXUTDialog::PanelRect() const
         }
     return GuiPainter::Inset({nLeft, nTop, nRight - nLeft, nBottom - nTop}, -PANEL_PADDING, -PANEL_PADDING);
 }
+
+DXUTGuiRect CDXUTDialog::GetPanelRect() const
+{
+    DXUTGuiRect rect = PanelRect();
+    rect.nLeft += m_nX;
+    rect.nTop += m_nY;
+    return rect;
+}
