@@ -70,6 +70,8 @@ void DrawText(double fTime)
     const PanelNote note = PanelNoteAt(fTime);
     text.szPanelNote = note.szText;
     text.bPanelNoteFailed = note.bFailed;
+    text.nPanelLeft = PanelLeftEdge(text.nBackBufferWidth);
+    text.bTextBacking = TextBackingShown();
     RenderText(g_pFont, g_pTextSprite, text);
 }
 

@@ -19,6 +19,9 @@ bool g_bShowKeyHelp = false;
 
 namespace {
 
+bool s_bTextBackingChosen = false;
+bool s_bTextBacking = false;
+
 // Agents per piece of the fill handed to a worker.
 constexpr size_t kAgentsPerFillPiece = 4096;
 
@@ -37,7 +40,19 @@ void ToggleKeyHelp()
         g_bShowHelp = true;
 }
 
+// B: the backing that does not show now, kept through restarts of the flock.
+void ToggleTextBacking()
+{
+    s_bTextBacking = !TextBackingShown();
+    s_bTextBackingChosen = true;
+}
+
 }  // namespace
+
+bool TextBackingShown()
+{
+    return s_bTextBackingChosen ? s_bTextBacking : FarAgentsAsPoints();
+}
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
@@ -99,6 +114,7 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
     case VK_F12: RequestScreenshot(); break;
     case 'H': ToggleKeyHelp(); break;
     case 'U': g_HUD.SetVisible(!g_HUD.GetVisible()); break;
+    case 'B': ToggleTextBacking(); break;
     default: break;
     }
 }

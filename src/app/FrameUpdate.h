@@ -10,6 +10,11 @@ extern bool g_bShowHelp;
 extern bool g_bShowStats;
 extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse action
 
+// Whether the text has its dark backing: by default where far agents are drawn
+// as points (large flocks, whose bright mass the text lies over), from the
+// first B on as B last left it.
+bool TextBackingShown();
+
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing,
                          void* pUserContext);

@@ -3,6 +3,8 @@
 
 #include "platform/d3dx9/d3dx9.h"
 
+#include <climits>
+
 // What the lines say: the program's text callback fills it from its globals.
 struct ScreenText
 {
@@ -25,6 +27,11 @@ struct ScreenText
     // What the panel's last button did, under the statistics; red when it failed.
     LPCWSTR szPanelNote = L"";
     bool bPanelNoteFailed = false;
+    // Where the panel begins from the left, INT_MAX for none: the note and the
+    // first help page keep left of it.
+    int nPanelLeft = INT_MAX;
+    // A dark translucent rectangle behind each block of text.
+    bool bTextBacking = false;
 };
 
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);
