@@ -27,6 +27,7 @@ const KeyAction kKeyActions[kKeyHelpLines - 1] = {
     {L"Alt+Enter", L"full screen, or a window"},
     {L"ESC", L"quit"},
     {L"Left button", L"the panel's boxes, sliders and buttons"},
+    {L"Over a slider", L"Left, Right: one; Page Up, Down: ten"},
 };
 
 void DrawKeyHelp(CDXUTTextHelper& txtHelper, int nBackBufferHeight)

@@ -25,6 +25,9 @@ constexpr const char* kClickSeparationAt29 = "click:772:245";   // dialog x 48, 
 constexpr const char* kClickDrawDebugging = "click:902:94";
 constexpr const char* kClickDrawCircles = "click:902:124";
 constexpr const char* kClickDrawWandering = "click:902:154";
+// Over the middle of a slider's track, where the keys step it.
+constexpr const char* kOverSeparationWeight = "move:850:275";
+constexpr const char* kOverMaxSpeed = "move:850:425";
 
 struct PanelCase
 {
@@ -142,8 +145,47 @@ const PanelCase kPanelCases[] = {
      "2=ldown:782:365,3=U,4=move:900:365,5=U,6=move:950:365,7=lup:950:365",
      {{"panel.visible", "1"}, {"slider.210", "7"}, {"static.211", "Goal weight: 7"}},
      {{"g_fGoalWeight", 7 * 0.1f}}},
+    // 788 is 42 values a pixel from 787 and 789; the keys reach each of them.
+    {"KeysStepTheSliderUnderTheMouse",
+     std::string("2=") + kOverSeparationWeight + ",3=RIGHT,4=RIGHT,5=PRIOR,6=NEXT,7=NEXT,8=LEFT",
+     {{"slider.204", "779"}, {"static.205", "Separation weight: 779"}},
+     {{"g_fSeparationWeight", 779.0f}}},
+    // The cruise speed follows the slider's keys as it follows the mouse.
+    {"PageUpStopsAtTheSlidersEnd",
+     std::string("2=") + kOverMaxSpeed + ",3=PRIOR,4=PRIOR,5=PRIOR,6=PRIOR,7=PRIOR,8=PRIOR",
+     {{"slider.216", "100"}, {"static.217", "Max Speed: 100"}},
+     {{"g_fMaxSpeed", 100.0f}, {"g_fMaxSpeedSq", 10000.0f}, {"firstAgentSpeed", 100.0f}}},
+    {"KeysOverAHiddenPanelLeaveTheSliders",
+     std::string("2=") + kOverSeparationWeight + ",3=U,4=RIGHT,5=PRIOR",
+     {{"slider.204", "788"}, {"static.205", "Separation weight: 788"}},
+     {{"g_fSeparationWeight", 788.0f}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, PanelRun, testing::ValuesIn(kPanelCases), CaseName());
+
+// The arrow keys step a slider only with the mouse over it: elsewhere, and over
+// the hidden panel, they fly the camera as before, and over a slider they do not.
+TEST(SliderKeys, FlyTheCameraOnlyAwayFromTheSliders)
+{
+    struct Case
+    {
+        const char* szName;
+        std::string input;
+        bool bCameraFlies;
+    };
+    const auto eyeAfter = [](const std::string& input) {
+        const AppRun run = RunVeloran({.settings = SettingsFor(50), .arguments = FixedFrames(8) + " -input:" + input});
+        EXPECT_EQ(run.nExitStatus, 0) << run.err;
+        return run.globals.at("eye");
+    };
+    const std::string still = eyeAfter("2=move:400:500");
+    const Case cases[] = {
+        {"over the view", "2=move:400:500,3=RIGHT", true},
+        {"over a slider", std::string("2=") + kOverSeparationWeight + ",3=RIGHT,4=PRIOR", false},
+        {"over the hidden panel", std::string("2=") + kOverSeparationWeight + ",3=U,4=RIGHT", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eyeAfter(c.input) != still, c.bCameraFlies) << c.szName;
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/dxut/dxut_gui_controls.h"
 
 #include "platform/dxut/dxut_gui_dialog.h"
+#include "platform/win32/virtual_keys.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,6 +17,8 @@ constexpr int SLIDER_THUMB_HEIGHT = 14;
 constexpr int SLIDER_TRACK_HEIGHT = 4;
 // Fraction of its range that one wheel notch moves a slider (at least 1).
 constexpr int SLIDER_WHEEL_STEPS_PER_RANGE = 100;
+// Values that Page Up and Page Down move a slider by; the arrow keys move it by one.
+constexpr int SLIDER_PAGE_STEPS = 10;
 }  // namespace
 
 // ---- CDXUTControl
@@ -190,4 +193,16 @@ bool CDXUTSlider::OnMouseWheel(int nNotches)
     const int64_t nStep = std::max<int64_t>(1, (int64_t(m_nMax) - m_nMin) / SLIDER_WHEEL_STEPS_PER_RANGE);
     SetValueByUser(m_nValue + nStep * nNotches);
     return true;
+}
+
+bool CDXUTSlider::OnKeyDown(UINT nVirtualKey)
+{
+    switch (nVirtualKey)
+    {
+    case VK_LEFT: SetValueByUser(int64_t(m_nValue) - 1); return true;
+    case VK_RIGHT: SetValueByUser(int64_t(m_nValue) + 1); return true;
+    case VK_NEXT: SetValueByUser(int64_t(m_nValue) - SLIDER_PAGE_STEPS); return true;
+    case VK_PRIOR: SetValueByUser(int64_t(m_nValue) + SLIDER_PAGE_STEPS); return true;
+    default: return false;
+    }
 }

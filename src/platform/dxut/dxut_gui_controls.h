@@ -75,6 +75,9 @@ public:
     // Whole wheel notches, positive away from the user. Returns whether the
     // control used them.
     virtual bool OnMouseWheel(int /*nNotches*/) { return false; }
+    // A key pressed while the mouse is over the control or holds it. Returns
+    // whether the control used it.
+    virtual bool OnKeyDown(UINT /*nVirtualKey*/) { return false; }
     virtual void OnHotkey() {}
 
 protected:
@@ -154,8 +157,10 @@ private:
 };
 
 // An integer value within a range, set by dragging the thumb, clicking the
-// track (the thumb jumps there and follows the mouse) or turning the wheel
-// over it. Every change the user makes sends one event.
+// track (the thumb jumps there and follows the mouse), turning the wheel over
+// it, or with the mouse over it by one with the Left and Right arrow keys and
+// by ten with Page Down and Page Up, so that every value can be reached
+// exactly. Every change the user makes sends one event.
 class CDXUTSlider : public CDXUTControl
 {
 public:
@@ -169,6 +174,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseDrag(int x, int y) override;
     bool OnMouseWheel(int nNotches) override;
+    bool OnKeyDown(UINT nVirtualKey) override;
 
     // Relative to the dialog; the thumb's centre marks the value.
     DXUTGuiRect GetThumbRect() const;

@@ -128,7 +128,7 @@ bool CDXUTDialog::MsgProc(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
         m_pMouseHolder = nullptr;
 
     if (uMsg == WM_KEYDOWN)
-        return HandleHotkey(static_cast<UINT>(wParam));
+        return HandleHotkey(static_cast<UINT>(wParam)) || HandleKeyOverControl(static_cast<UINT>(wParam));
     if (!m_bVisible)
         return false;
     switch (uMsg)
@@ -202,6 +202,14 @@ bool CDXUTDialog::HandleMouseWheel(int nWheelDelta)
 {
     CDXUTControl* pControl = m_pMouseHolder ? m_pMouseHolder : m_pMouseOver;
     return pControl && pControl->OnMouseWheel(nWheelDelta / WHEEL_DELTA);
+}
+
+bool CDXUTDialog::HandleKeyOverControl(UINT nVirtualKey)
+{
+    if (!m_bVisible)
+        return false;
+    CDXUTControl* pControl = m_pMouseHolder ? m_pMouseHolder : m_pMouseOver;
+    return pControl && pControl->GetVisible() && pControl->OnKeyDown(nVirtualKey);
 }
 
 // Later controls lie on top of earlier ones, so the search runs backwards.

@@ -2,8 +2,10 @@
 // worked by the mouse and by hot keys, drawn with the sprite and font of a
 // CDXUTDialogResourceManager.
 //
-// Input rules. Apart from hot keys the dialog takes no keyboard input (no
-// control holds the focus), so every other key passes through. The left
+// Input rules. No control holds the focus: the dialog takes a key when it is
+// a control's hot key, or when the visible control under the mouse (or holding
+// it) uses it, as a slider does the arrow and page keys; every other key, and
+// every key while the mouse is elsewhere, passes through. The left
 // button works the visible control under the mouse; that control then holds
 // the mouse until the button is released. The wheel steps the visible slider
 // under the mouse. Statics (labels) take no mouse input, and right and middle
@@ -80,6 +82,7 @@ private:
     bool HandleHotkey(UINT nVirtualKey);
     bool HandleMouse(UINT uMsg, int nClientX, int nClientY);
     bool HandleMouseWheel(int nWheelDelta);
+    bool HandleKeyOverControl(UINT nVirtualKey);
     CDXUTControl* MouseControlAt(int nClientX, int nClientY) const;
     DXUTGuiRect PanelRect() const;
 
