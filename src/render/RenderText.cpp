@@ -16,9 +16,7 @@ constexpr int kLeftX = 2;
 // Text beside the panel keeps this far left of it.
 constexpr int kPanelGap = 8;
 
-// Behind each block of text while the backing is on: dark enough that the
-// red and yellow lines read over a bright, dense flock.
-constexpr D3DCOLOR kBackingColor = D3DCOLOR_ARGB(200, 10, 12, 20);
+// The backing reaches this far past the block's text on every side.
 constexpr int kBackingPadding = 3;
 
 // The longest panel note shown; a longer one is cut. On the stack, so that a
@@ -176,7 +174,7 @@ void DrawBackings(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text
                            extent.bottom - extent.top + 2 * kBackingPadding};
         const D3DXVECTOR3 position(static_cast<float>(extent.left - kBackingPadding),
                                    static_cast<float>(extent.top - kBackingPadding), 0.0f);
-        pSprite->Draw(nullptr, &size, nullptr, &position, kBackingColor);
+        pSprite->Draw(nullptr, &size, nullptr, &position, kTextBackingColor);
     }
     pSprite->End();
 }

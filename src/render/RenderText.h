@@ -34,4 +34,8 @@ struct ScreenText
     bool bTextBacking = false;
 };
 
+// Behind each block of text while ScreenText::bTextBacking is set: dark
+// enough that the red and yellow lines read over a bright, dense flock.
+constexpr D3DCOLOR kTextBackingColor = D3DCOLOR_ARGB(200, 10, 12, 20);
+
 void RenderText(ID3DXFont* pFont, ID3DXSprite* pSprite, const ScreenText& text);

@@ -56,6 +56,11 @@ void ReportPanel()
     Report("g_fMaxSpeed", g_fMaxSpeed);
     Report("g_fMaxSpeedSq", g_fMaxSpeedSq);
     Report("panel.visible", g_HUD.GetVisible());
+    // What the dialog covers in client pixels, as left,top,right,bottom.
+    const DXUTGuiRect rect = g_HUD.GetPanelRect();
+    Report("panel.rect", (std::to_string(rect.nLeft) + "," + std::to_string(rect.nTop) + "," +
+                          std::to_string(rect.Right()) + "," + std::to_string(rect.Bottom()))
+                             .c_str());
     // The note as the last frame showed it, at that frame's time.
     const PanelNote note = PanelNoteAt(GetDXUTState().clock.fTime);
     Report("panel.note", OneLine(Utf8FromWide(note.szText)).c_str());
