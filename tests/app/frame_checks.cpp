@@ -62,11 +62,16 @@ int CountAgentPixels(const Picture& picture)
     return CountOutsidePanelAndText(picture, IsSaturated) - CountPixels(picture, arrows, IsSaturated);
 }
 
+// The wide layout from the 1024 x 768 window up, with the dialog 300 pixels
+// left of the right edge; below it the narrow one, its column 232 pixels left.
 void ExpectPanel(const Picture& picture)
 {
-    const int nDialogX = picture.nWidth - 300;
-    const Region button{nDialogX + 170, 24, nDialogX + 295, 52};
-    const Region checkBoxLabels{nDialogX + 195, 54, picture.nWidth, 194};
+    const bool bWide = picture.nWidth >= 1024 && picture.nHeight >= 768;
+    const int nDialogX = picture.nWidth - (bWide ? 300 : 232);
+    const Region button =
+        bWide ? Region{nDialogX + 170, 24, nDialogX + 295, 52} : Region{nDialogX, 6, nDialogX + 125, 30};
+    const Region checkBoxLabels =
+        bWide ? Region{nDialogX + 195, 54, picture.nWidth, 194} : Region{nDialogX + 26, 36, picture.nWidth, 152};
     EXPECT_GT(CountPixels(picture, button, [](Rgba c) { return c.r + c.g + c.b > 200; }), Area(button) / 2)
         << "the full-screen button is lighter than the sky";
     EXPECT_GT(CountPixels(picture, checkBoxLabels, IsWhite), 200) << "the check-box labels";
