@@ -51,7 +51,7 @@ void ToggleTextBacking()
 
 bool TextBackingShown()
 {
-    return s_bTextBackingChosen ? s_bTextBacking : FarAgentsAsPoints();
+    return s_bTextBackingChosen ? s_bTextBacking : FarAgentsDrawingOfFrame() != FarAgentsDrawing::Meshes;
 }
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
