@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx9/d3dx9_sprite.h"
+#include "platform/d3dx9/d3dx9_text_format.h"
 
 // Font weights, character sets, precisions, qualities and pitches of the Windows
 // font API, with their documented values.
@@ -18,16 +19,6 @@ constexpr DWORD OUT_DEFAULT_PRECIS = 0;
 constexpr DWORD DEFAULT_QUALITY = 0;
 constexpr DWORD DEFAULT_PITCH = 0;
 constexpr DWORD FF_DONTCARE = 0 << 4;
-
-// DrawText formats, with their documented values.
-constexpr DWORD DT_LEFT = 0x00000000;
-constexpr DWORD DT_CENTER = 0x00000001;
-constexpr DWORD DT_RIGHT = 0x00000002;
-constexpr DWORD DT_VCENTER = 0x00000004;
-constexpr DWORD DT_BOTTOM = 0x00000008;
-constexpr DWORD DT_SINGLELINE = 0x00000020;
-constexpr DWORD DT_NOCLIP = 0x00000100;
-constexpr DWORD DT_CALCRECT = 0x00000400;
 
 struct ID3DXFont : IUnknown
 {

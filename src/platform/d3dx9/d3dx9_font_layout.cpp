@@ -10,18 +10,6 @@ bool TakesRoom(wchar_t ch)
     return ch >= 0x20;
 }
 
-LONG LineWidth(const GlyphAtlas& atlas, const wchar_t* pBegin, const wchar_t* pEnd)
-{
-    LONG nWidth = 0;
-    for (const wchar_t* p = pBegin; p != pEnd; ++p)
-    {
-        const AtlasGlyph* pGlyph = TakesRoom(*p) ? atlas.Find(*p) : nullptr;
-        if (pGlyph)
-            nWidth += pGlyph->nAdvance;
-    }
-    return nWidth;
-}
-
 // Calls visit(begin, end) for each line. A final '\n' ends the last line and
 // starts no empty one after it.
 template <class Visit>
@@ -76,6 +64,18 @@ LONG BlockTop(const RECT& rect, DWORD dwFormat, LONG nBlockHeight)
 }
 
 }  // namespace
+
+LONG LineWidth(const GlyphAtlas& atlas, const wchar_t* pBegin, const wchar_t* pEnd)
+{
+    LONG nWidth = 0;
+    for (const wchar_t* p = pBegin; p != pEnd; ++p)
+    {
+        const AtlasGlyph* pGlyph = TakesRoom(*p) ? atlas.Find(*p) : nullptr;
+        if (pGlyph)
+            nWidth += pGlyph->nAdvance;
+    }
+    return nWidth;
+}
 
 void LayOutText(const GlyphAtlas& atlas, const FontMetrics& metrics, const wchar_t* pText, size_t nCount,
                 const RECT& rect, DWORD dwFormat, TextLayout* pLayout)

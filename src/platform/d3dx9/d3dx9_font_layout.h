@@ -3,8 +3,8 @@
 // Pure arithmetic on the atlas, so it is tested without a device.
 #pragma once
 
-#include "platform/d3dx9/d3dx9_font.h"
 #include "platform/d3dx9/d3dx9_font_atlas.h"
+#include "platform/d3dx9/d3dx9_text_format.h"
 
 #include <vector>
 
@@ -21,6 +21,9 @@ struct TextLayout
     LONG nHeight = 0;  // of all lines
     LONG nTop = 0;     // of the first line, on the screen
 };
+
+// The width LayOutText gives the characters from pBegin to pEnd as one line.
+LONG LineWidth(const GlyphAtlas& atlas, const wchar_t* pBegin, const wchar_t* pEnd);
 
 // Fills *pLayout (its storage reused) for nCount characters of pText.
 void LayOutText(const GlyphAtlas& atlas, const FontMetrics& metrics, const wchar_t* pText, size_t nCount,

@@ -1,5 +1,6 @@
 #include "platform/win32/message_box.h"
 
+#include "platform/win32/message_window.h"
 #include "platform/win32/sdl_window_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -35,8 +36,9 @@ int MessageBoxW(HWND hWnd, LPCWSTR pText, LPCWSTR pCaption, UINT uType)
 {
     const std::string caption = Utf8FromWide(pCaption);
     const std::string text = Utf8FromWide(pText);
-    const bool bShown = !s_bBoxesToStderr && SDL_ShowSimpleMessageBox(SdlBoxFlags(uType), caption.c_str(), text.c_str(),
-                                                                      SDLWindowFromHWND(hWnd)) == 0;
+    const bool bShown = !s_bBoxesToStderr && (SDL_ShowSimpleMessageBox(SdlBoxFlags(uType), caption.c_str(),
+                                                                       text.c_str(), SDLWindowFromHWND(hWnd)) == 0 ||
+                                              ShowMessageWindow(caption, text));
     if (!bShown)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return IDOK;

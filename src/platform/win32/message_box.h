@@ -1,6 +1,8 @@
-// MessageBoxW: a modal message box with an OK button, owned by a window. When
-// no box can be shown, or boxes are turned off (no window system, -headless,
-// -noerrormsgboxes), the caption and text go to stderr as one line instead.
+// MessageBoxW: a modal message box with an OK button, owned by a window: SDL's
+// box, or where that cannot be shown (no helper program, no X core fonts) a
+// window of our own with the text in the program's font. When neither can be
+// shown (no display), or boxes are turned off (-headless, -noerrormsgboxes),
+// the caption and text go to stderr as one line instead.
 #pragma once
 
 #include "platform/win32/win32_handles.h"
