@@ -42,7 +42,10 @@ void WrapLine(const GlyphAtlas& atlas, const wchar_t* pBegin, const wchar_t* pEn
             --pBreak;
         if (pBreak == pBegin)
             pBreak = pFit;
-        pWrapped->append(pBegin, pBreak);
+        const wchar_t* pLineEnd = pBreak;
+        while (pLineEnd != pBegin && pLineEnd[-1] == L' ')
+            --pLineEnd;
+        pWrapped->append(pBegin, pLineEnd);
         pWrapped->push_back(L'\n');
         pBegin = pBreak;
         while (pBegin != pEnd && *pBegin == L' ')
