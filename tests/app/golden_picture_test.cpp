@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <iomanip>
 #include <string>
 
 namespace {
@@ -57,24 +54,6 @@ void PrintTo(const GoldenScene& scene, std::ostream* pStream)
     *pStream << scene.szName;
 }
 
-std::string ReferencePath(const GoldenScene& scene)
-{
-    return std::string(VELORAN_GOLDEN_DIR) + "/" + scene.szName + ".png";
-}
-
-// Beside the test program in the build tree, kept after the run.
-std::string OutputPath(const GoldenScene& scene, const char* szKind)
-{
-    std::filesystem::create_directories(VELORAN_GOLDEN_OUTPUT_DIR);
-    return std::string(VELORAN_GOLDEN_OUTPUT_DIR) + "/" + scene.szName + "-" + szKind + ".png";
-}
-
-bool IsWritingReferences()
-{
-    const char* szWrite = std::getenv("VELORAN_WRITE_GOLDEN");
-    return szWrite && std::string(szWrite) == "1";
-}
-
 class GoldenPicture : public testing::TestWithParam<GoldenScene>
 {
 };
@@ -85,16 +64,17 @@ TEST_P(GoldenPicture, MatchesReference)
     std::string arguments = FixedFrames(scene.nFrames) + " " + scene.options;
     if (!scene.input.empty())
         arguments += " -input:" + scene.input;
-    if (IsWritingReferences())
+    if (IsWritingGoldenReferences())
     {
         // The program writes the reference itself: byte for byte its own
         // screenshot. The runner splits options at spaces, so the source
         // folder's path must have none.
-        const AppRun run =
-            RunVeloran({.settings = kSettings, .arguments = arguments + " -screenshot:" + ReferencePath(scene)});
+        const AppRun run = RunVeloran(
+            {.settings = kSettings, .arguments = arguments + " -screenshot:" + GoldenReferencePath(scene.szName)});
         ASSERT_EQ(run.nExitStatus, 0) << run.err;
         ASSERT_EQ(run.err, "");
-        ASSERT_GT(LoadPicture(ReferencePath(scene)).nWidth, 0) << "no picture written to " << ReferencePath(scene);
+        ASSERT_GT(LoadPicture(GoldenReferencePath(scene.szName)).nWidth, 0)
+            << "no picture written to " << GoldenReferencePath(scene.szName);
         return;
     }
     const AppRun run = RunVeloran({.settings = kSettings, .arguments = arguments, .bScreenshot = true});
@@ -102,27 +82,8 @@ TEST_P(GoldenPicture, MatchesReference)
     ASSERT_EQ(run.err, "");
     ASSERT_GT(run.picture.nWidth, 0) << "no screenshot";
 
-    const Picture reference = LoadPicture(ReferencePath(scene));
-    const PictureDifference difference = ComparePictures(run.picture, reference, kChannelTolerance);
-    if (difference.bSameSize && difference.DifferingShare() <= kMostDifferingShare)
-        return;
-
-    const std::string actualPath = OutputPath(scene, "actual");
-    SavePicture(run.picture, actualPath);
-    std::string differencePath = "(none: the sizes differ)";
-    if (difference.bSameSize)
-    {
-        differencePath = OutputPath(scene, "difference");
-        SavePicture(difference.marked, differencePath);
-    }
-    ADD_FAILURE() << std::fixed << std::setprecision(2) << scene.szName << ": " << difference.nDiffering << " pixels ("
-                  << 100.0 * difference.DifferingShare() << "%) differ by more than " << kChannelTolerance
-                  << " in a channel, at most " << 100.0 * kMostDifferingShare << "% may; largest difference "
-                  << LargestDifference(run.picture, reference) << ".\n  reference: " << ReferencePath(scene) << " ("
-                  << reference.nWidth << "x" << reference.nHeight << ")\n  actual: " << actualPath << " ("
-                  << run.picture.nWidth << "x" << run.picture.nHeight << ")\n  difference (red over the dimmed "
-                  << "reference): " << differencePath
-                  << "\n  If the change is meant, rewrite the references with scripts/update-golden-pictures.";
+    const std::string mismatch = GoldenMismatch(scene.szName, run.picture, kChannelTolerance, kMostDifferingShare);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoldenPicture, testing::ValuesIn(kScenes), CaseName());
