@@ -10,12 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // What the install and the package hold, relative to the prefix.
 const char* const kInstalledFiles[] = {
@@ -28,6 +36,8 @@ const char* const kInstalledFiles[] = {
     "share/veloran/Data/Shaders/Instancing.fx",
     "share/applications/veloran.desktop",
     "share/icons/hicolor/scalable/apps/veloran.svg",
+    "share/man/man1/veloran.1.gz",
+    "share/doc/veloran/copyright",
 };
 
 const std::vector<std::string> kShortRun = {"-headless", "-noerrormsgboxes", "-constantframetime:0.0166667",
@@ -68,6 +78,12 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolderAsTheBuiltOneDoes)
     ASSERT_EQ(picture.nWidth, 1024);
     EXPECT_TRUE(picture == LoadPicture(built.File("frame.png"))) << "the installed program drew another picture";
 
+    // The page and the licence as they are in the source.
+    const ChildRun manPage = RunCommand("gzip -dc " + (prefix / "share/man/man1/veloran.1.gz").string() + " | cmp - " +
+                                        SourcePath("packaging/veloran.1"));
+    EXPECT_EQ(manPage.nExitStatus, 0) << manPage.Describe() << manPage.out;
+    EXPECT_EQ(ReadWholeFile(prefix / "share/doc/veloran/copyright"), ReadWholeFile(SourcePath("LICENSE")));
+
     const ChildRun version = RunIn({(prefix / "bin/veloran").string(), "--version"}, elsewhere.string());
     EXPECT_EQ(version.out, std::string("veloran ") + VELORAN_VERSION + "\n");
 }
@@ -91,9 +107,11 @@ TEST(Install, TheDebianPackageHoldsTheFilesUnderUsr)
                                                                                                 << contents.out;
 
     // The libraries the program links, found by dpkg-shlibdeps, and the
-    // drivers and the font it opens at run time.
+    // drivers and the font it opens at run time (FreeType, fontconfig and the font
+    // also draw the message box's own window).
     const ChildRun depends = RunIn({DPKG_DEB_COMMAND, "--field", deb.string(), "Depends"}, "");
-    for (const char* szPackage : {"libsdl2-2.0-0", "libepoxy0", "libfreetype6", "libgl1-mesa-dri", "fonts-liberation"})
+    for (const char* szPackage :
+         {"libsdl2-2.0-0", "libepoxy0", "libfreetype6", "libfontconfig1", "libgl1-mesa-dri", "fonts-liberation"})
         EXPECT_NE(depends.out.find(szPackage), std::string::npos) << szPackage << " in " << depends.out;
 }
 
