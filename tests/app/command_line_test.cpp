@@ -50,6 +50,7 @@ TEST_P(CommandLine, EndsWithItsOutputAndStatus)
     command.arguments.insert(command.arguments.end(), c.arguments.begin(), c.arguments.end());
     command.folder = folder.Path();
     command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    UseHome(ScratchHome(folder), &command);
     const ChildRun run = RunChild(command, {.nTimeoutSeconds = 30});
 
     EXPECT_EQ(run.nExitStatus, c.nExitStatus) << run.Describe();
@@ -175,6 +176,7 @@ TEST(CommandLineHelp, ListsTheProgramsOptionsAndTheFrameworks)
     ChildCommand command;
     command.arguments = {ProgramPath(), "--help"};
     command.folder = folder.Path();
+    UseHome(ScratchHome(folder), &command);
     const ChildRun run = RunChild(command, {.nTimeoutSeconds = 30});
     for (const char* szOption : {"--help", "--version", "--settings PATH", "--agents N", "--group-size N",
                                  "--threads N", "-headless", "-quitafterframe:N", "-screenshot:PATH", "-input:"})

@@ -49,6 +49,7 @@ ChildRun RunIn(const std::vector<std::string>& arguments, const std::string& fol
     command.arguments = arguments;
     command.folder = folder;
     command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    UseHome(TemporaryPath("home"), &command);
     return RunChild(command, {.nTimeoutSeconds = 120});
 }
 

@@ -78,6 +78,7 @@ TEST_P(SettingsSearch, FindsTheFirstFileInOrder)
     command.arguments = {(tree / kBin / "veloran").string(), "-headless", "-noerrormsgboxes", "-quitafterframe:3"};
     command.folder = (tree / kWork).string();
     command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    UseHome((tree / "home").string(), &command);
     const ChildRun run = RunChild(command, {.nTimeoutSeconds = 60});
 
     EXPECT_EQ(run.nExitStatus, c.nExitStatus) << run.Describe();

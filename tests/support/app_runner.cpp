@@ -68,7 +68,9 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
         arguments.push_back(word);
     if (setup.bScreenshot)
         arguments.push_back("-screenshot:frame.png");
-    const ChildRun program = RunProgramAt(VELORAN_PROBE_PATH, folder, arguments, setup.limits);
+    ChildCommand command = ProgramCommand(VELORAN_PROBE_PATH, folder, arguments);
+    command.set.insert(command.set.end(), setup.environment.begin(), setup.environment.end());
+    const ChildRun program = RunChild(command, setup.limits);
 
     AppRun run;
     run.nExitStatus = program.nExitStatus;
@@ -79,6 +81,7 @@ AppRun RunVeloranIn(const ScratchFolder& folder, const AppRunSetup& setup)
     if (setup.bScreenshot)
         run.picture = LoadPicture(folder.File("frame.png"));
     run.settingsAfter = folder.ReadFile("settings.ini");
+    run.userSettingsAfter = folder.ReadFile(std::string(kScratchUserFolder) + "/settings.ini");
     return run;
 }
 

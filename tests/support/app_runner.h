@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppRunSetup
 {
@@ -22,6 +23,8 @@ struct AppRunSetup
     // Whatever else the run's folder needs (more files, links), after settings.ini.
     std::function<void(const ScratchFolder&)> prepare = {};
     RunLimits limits = {};
+    // NAME=VALUE entries of the run's environment beyond its scratch home.
+    std::vector<std::string> environment = {};
 };
 
 struct AppRun
@@ -33,6 +36,7 @@ struct AppRun
     Picture picture;                             // the last frame, with bScreenshot
     std::string folder;                          // the scratch folder it ran in, gone by now
     std::string settingsAfter;                   // settings.ini as the run left it; empty when there is none
+    std::string userSettingsAfter;               // the scratch home's user settings file; empty when there is none
 
     bool Has(const std::string& key) const { return globals.count(key) != 0; }
     // The reported value; a test fails (and 0 is returned) when it is missing.

@@ -46,17 +46,25 @@ std::string ReadWhole(int nFile)
     return bytes;
 }
 
-// This process's environment without the named variables.
-std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names)
+std::string NameOf(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+// This process's environment without the named variables and without those
+// set, then the set ones.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& names, const std::vector<std::string>& set)
 {
     std::vector<std::string> environment;
     for (char** ppEntry = environ; *ppEntry; ++ppEntry)
     {
         const std::string entry = *ppEntry;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (std::find(names.begin(), names.end(), name) == names.end())
+        const std::string name = NameOf(entry);
+        const bool bSet = std::any_of(set.begin(), set.end(), [&](const std::string& e) { return NameOf(e) == name; });
+        if (!bSet && std::find(names.begin(), names.end(), name) == names.end())
             environment.push_back(entry);
     }
+    environment.insert(environment.end(), set.begin(), set.end());
     return environment;
 }
 
@@ -91,7 +99,7 @@ ChildProcess::ChildProcess(const ChildCommand& command, const RunLimits& limits)
     // Everything the child needs is made before the fork: between fork and
     // exec only async-signal-safe calls are allowed.
     std::vector<std::string> arguments = command.arguments;
-    std::vector<std::string> environment = EnvironmentWithout(command.unset);
+    std::vector<std::string> environment = ChildEnvironment(command.unset, command.set);
     const std::vector<char*> argv = Pointers(arguments);
     const std::vector<char*> envp = Pointers(environment);
     const char* szFolder = command.folder.empty() ? nullptr : command.folder.c_str();

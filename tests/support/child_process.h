@@ -41,6 +41,7 @@ struct ChildCommand
     std::vector<std::string> arguments;  // the first is the program's path
     std::string folder;                  // the working folder; this process's own when empty
     std::vector<std::string> unset;      // names of environment variables the child goes without
+    std::vector<std::string> set;        // NAME=VALUE entries the child gets in place of this process's
 };
 
 // A child process that has been started and runs until Wait.

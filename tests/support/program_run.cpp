@@ -62,6 +62,17 @@ std::string ProgramPath()
     return VELORAN_PROGRAM_PATH;
 }
 
+std::string ScratchHome(const ScratchFolder& folder)
+{
+    return folder.File("home");
+}
+
+void UseHome(const std::string& home, ChildCommand* pCommand)
+{
+    pCommand->set.push_back("HOME=" + home);
+    pCommand->unset.push_back("XDG_CONFIG_HOME");
+}
+
 ChildCommand ProgramCommand(const std::string& program, const ScratchFolder& folder,
                             const std::vector<std::string>& arguments)
 {
@@ -70,6 +81,7 @@ ChildCommand ProgramCommand(const std::string& program, const ScratchFolder& fol
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
     command.folder = folder.Path();
     command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    UseHome(ScratchHome(folder), &command);
     return command;
 }
 

@@ -30,8 +30,18 @@ private:
 std::string SourcePath(const std::string& relative);
 std::string ProgramPath();
 
+// The user's own files of a run in the folder: its HOME is the folder's home/
+// and XDG_CONFIG_HOME is unset, so the program keeps them in
+// FOLDER/home/.config/veloran and never meets the real user's.
+std::string ScratchHome(const ScratchFolder& folder);
+// That folder relative to the scratch folder, for its File, WriteFile and ReadFile.
+constexpr const char* kScratchUserFolder = "home/.config/veloran";
+// Gives the command the home folder: HOME set to it, XDG_CONFIG_HOME unset.
+void UseHome(const std::string& home, ChildCommand* pCommand);
+
 // `PROGRAM -headless -noerrormsgboxes ARGS`, run in the folder with no display
-// in its environment, whatever the test's own. RunProgram runs veloran itself.
+// in its environment, whatever the test's own, and with the folder's scratch
+// home. RunProgram runs veloran itself.
 ChildCommand ProgramCommand(const std::string& program, const ScratchFolder& folder,
                             const std::vector<std::string>& arguments);
 ChildRun RunProgramAt(const std::string& program, const ScratchFolder& folder,
