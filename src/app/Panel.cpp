@@ -5,6 +5,7 @@
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
+#include "app/UserFiles.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
@@ -222,10 +223,13 @@ void RestartFlockFromSettings()
         ShowPanelNote("Restart flock kept the running flock: " + error, true);
 }
 
+// Into the user's file, made on the first save, unless the run's file is its own.
 void SaveWeights()
 {
-    const std::string& path = RunSettingsPath();
-    const std::string error = SaveTunablePresets(path);
+    const std::string& path = RunSettingsSavePath();
+    std::string error = path == RunSettingsPath() ? std::string() : CreateMissingFile(path);
+    if (error.empty())
+        error = SaveTunablePresets(path);
     if (error.empty())
         ShowPanelNote("Weights saved in " + path, false);
     else

@@ -117,6 +117,13 @@ void FlushFolder(const std::string& folder)
 
 }  // namespace
 
+bool MayReplaceFile(const std::string& path)
+{
+    const std::string target = TargetOf(path);
+    struct stat old = {};
+    return stat(target.c_str(), &old) == 0 && RefusalToReplace(target, old).empty();
+}
+
 std::string ReplaceFileContents(const std::string& path, const std::string& bytes, const NewFileCheck& check)
 {
     const std::string target = TargetOf(path);

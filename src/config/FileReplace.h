@@ -26,3 +26,7 @@ using NewFileCheck = std::function<std::string(const std::string& newPath)>;
 // "settings.ini.saving-k3XhQ2: cannot write: File too large" or
 // "settings.ini: the file is read-only (mode 0444)".
 std::string ReplaceFileContents(const std::string& path, const std::string& bytes, const NewFileCheck& check = {});
+
+// Whether the file at path is there and ReplaceFileContents would replace it:
+// not read-only by its mode, writable by this user, of one hard link.
+bool MayReplaceFile(const std::string& path);

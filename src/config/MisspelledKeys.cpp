@@ -45,7 +45,7 @@ int SpellingDistance(std::string_view a, std::string_view b)
     return previous[b.size()];
 }
 
-std::vector<std::string> MisspelledKeyHints(const SettingsFile& file, const std::vector<std::string_view>& knownKeys)
+std::vector<std::string> MisspelledKeyHints(const SettingsTable& file, const std::vector<std::string_view>& knownKeys)
 {
     std::vector<std::string> hints;
     for (const std::string& writtenKey : file.WrittenKeys())

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-class SettingsFile;
+class SettingsTable;
 
 // The edits (a letter added, dropped or changed, or two neighbours swapped)
 // that turn one word into the other, letters compared without their case.
@@ -17,4 +17,4 @@ int SpellingDistance(std::string_view a, std::string_view b);
 // reads) but lies within two edits of one: "found NumAgnets; did you mean
 // NumAgents?", the nearest key named (the first of the list on a tie). The
 // file's key is quoted (QuoteFileText): its control bytes escaped.
-std::vector<std::string> MisspelledKeyHints(const SettingsFile& file, const std::vector<std::string_view>& knownKeys);
+std::vector<std::string> MisspelledKeyHints(const SettingsTable& file, const std::vector<std::string_view>& knownKeys);

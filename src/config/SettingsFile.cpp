@@ -54,6 +54,14 @@ bool SettingsTable::Read(std::string_view text)
     });
 }
 
+void SettingsTable::Overlay(const SettingsTable& other)
+{
+    for (const auto& [key, value] : other.m_Values)
+        m_Values[key] = value;
+    for (const auto& [key, writtenKey] : other.m_WrittenKeys)
+        m_WrittenKeys[key] = writtenKey;
+}
+
 const std::string* SettingsTable::FindValue(std::string_view key) const
 {
     const auto found = m_Values.find(SettingsKey(key));

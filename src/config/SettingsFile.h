@@ -34,6 +34,10 @@ public:
     // it in the table.
     bool Read(std::string_view text);
 
+    // Every key of the other table with its value, in place of this table's
+    // value for it: a file read after another overrides the keys it gives.
+    void Overlay(const SettingsTable& other);
+
     // The value under the key (any case) as a decimal integer clamped to the
     // 32-bit range; 0 when the key is absent or the value starts with no digit.
     int32_t GetInt(const char* szKey) const;

@@ -29,7 +29,7 @@ std::string Lowered(std::string text)
 }
 
 // False when the file gives a word that names no mode.
-bool ReadFarAgents(const SettingsFile& file, FarAgentsMode* pMode)
+bool ReadFarAgents(const SettingsTable& file, FarAgentsMode* pMode)
 {
     const std::optional<std::string> text = file.GetText(kFarAgentsKey);
     if (!text)
@@ -55,7 +55,7 @@ SettingsProblem SettingsFileMissing(const std::string& details)
     return {"Could not find Settings INI file", ". Must exit.", details};
 }
 
-SettingsProblem ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
+SettingsProblem ReadStartupSettings(const SettingsTable& file, const StartupOverrides& overrides,
                                     StartupSettings* pSettings)
 {
     pSettings->nNumAgents = overrides.nNumAgents.value_or(file.GetInt(kNumAgentsKey));

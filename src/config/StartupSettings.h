@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-class SettingsFile;
+class SettingsTable;
 
 // The keys of settings.ini that make the flock, spelt as the README spells them.
 constexpr const char* kNumAgentsKey = "NumAgents";
@@ -108,7 +108,7 @@ struct SettingsProblem
 // each override in place of its key (a group size of 0 becomes the default).
 // Returns no problem when all are acceptable, otherwise the one of the first
 // that is not.
-SettingsProblem ReadStartupSettings(const SettingsFile& file, const StartupOverrides& overrides,
+SettingsProblem ReadStartupSettings(const SettingsTable& file, const StartupOverrides& overrides,
                                     StartupSettings* pSettings);
 
 // A settings file that cannot be found or read, with the lines that say why.

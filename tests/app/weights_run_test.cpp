@@ -189,13 +189,15 @@ void WriteOpenComment(const ScratchFolder& folder)
     folder.WriteFile("later.ini", kUsersFile + "// an open comment\n");
 }
 
+// A file that a save may not replace is the run's own only when named: found
+// in the working directory it would leave the save to the user's file.
 TEST(SaveWeights, AFailedSaveSaysWhyAndLeavesTheFileAsItWas)
 {
     const FailedSaveCase cases[] = {
         {"no room for the new file", LinkToALongName, "",
          std::string(NAME_MAX, 'n') + ".saving-XXXXXX: cannot create: File name too long"},
-        {"read-only", MakeReadOnly, "", "settings.ini: the file is read-only (mode 0444)"},
-        {"a second name", GiveASecondName, "",
+        {"read-only", MakeReadOnly, " --settings settings.ini", "settings.ini: the file is read-only (mode 0444)"},
+        {"a second name", GiveASecondName, " --settings settings.ini",
          "settings.ini: the file has 2 hard links, and a new file in its place would part it from the others"},
         {"a comment opened since the start", WriteOpenComment, " -settingsafterframe:2=later.ini",
          "settings.ini: a comment is not closed, and what came after it would be part of it"},
@@ -207,7 +209,8 @@ TEST(SaveWeights, AFailedSaveSaysWhyAndLeavesTheFileAsItWas)
              .arguments = FixedFrames(5) + c.arguments + " -input:3=" + kClickGoalWeightAt7 + ",4=" + kClickSaveWeights,
              .prepare = c.pPrepare});
         ASSERT_EQ(run.nExitStatus, 0) << c.szName << ": " << run.err;
-        const std::string expectedFile = c.arguments.empty() ? kUsersFile : kUsersFile + "// an open comment\n";
+        const bool bSwapped = c.pPrepare == WriteOpenComment;
+        const std::string expectedFile = bSwapped ? kUsersFile + "// an open comment\n" : kUsersFile;
         EXPECT_EQ(run.settingsAfter, expectedFile) << c.szName;
         const std::string& note = run.globals.at("panel.note");
         EXPECT_EQ(note.rfind("Weights not saved, settings.ini is as it was: ", 0), 0u) << c.szName << ": " << note;
