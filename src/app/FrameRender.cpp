@@ -69,7 +69,7 @@ void DrawText(double fTime)
     text.bShowKeyHelp = g_bShowKeyHelp;
     const PanelNote note = PanelNoteAt(fTime);
     text.szPanelNote = note.szText;
-    text.bPanelNoteFailed = note.bFailed;
+    text.panelNoteKind = note.kind;
     text.nPanelLeft = PanelLeftEdge(text.nBackBufferWidth);
     text.bTextBacking = TextBackingShown();
     RenderText(g_pFont, g_pTextSprite, text);

@@ -66,7 +66,7 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
         if (FAILED(FitAgentRendererToFlock(pd3dDevice)))
             ShowPanelNote("Not enough video memory for the vertex buffers of " + std::to_string(g_nNumAgents) +
                               " agents, so none is drawn",
-                          true);
+                          NoteKind::Failed);
         g_bRebuildInstanceData = false;
     }
 

@@ -6,6 +6,7 @@
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
 #include "app/UserFiles.h"
+#include "config/SettingsFile.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
@@ -13,6 +14,7 @@
 #include "render/DebugOverlay.h"
 
 #include <string>
+#include <vector>
 
 CDXUTDialog g_HUD;
 CDXUTDialogResourceManager g_DialogResourceManager;
@@ -211,16 +213,30 @@ void RestoreDefaultWeights()
     ResetTunables();
     AdoptMaxSpeed();
     ShowTunables();
-    ShowPanelNote("Weights back to their defaults", false);
+    ShowPanelNote("Weights back to their defaults", NoteKind::Done);
+}
+
+// What was done, then a line for each warning of the settings read; yellow
+// when there is one.
+void ShowSettingsNote(std::string text)
+{
+    const std::vector<std::string> warnings = RunSettingsWarnings(SettingsFile::GetSingleton());
+    for (const std::string& warning : warnings)
+        text += (text.empty() ? "" : "\n") + warning;
+    ShowPanelNote(text, warnings.empty() ? NoteKind::Done : NoteKind::Warning);
 }
 
 void RestartFlockFromSettings()
 {
     const std::string error = RestartFlock();
-    if (error.empty())
-        ShowPanelNote("A new flock of " + std::to_string(g_nNumAgents) + " agents from " + RunSettingsPath(), false);
-    else
-        ShowPanelNote("Restart flock kept the running flock: " + error, true);
+    if (!error.empty())
+    {
+        ShowPanelNote("Restart flock kept the running flock: " + error, NoteKind::Failed);
+        return;
+    }
+    const std::string& userPath = RunUserSettingsPath();
+    ShowSettingsNote("A new flock of " + std::to_string(g_nNumAgents) + " agents from " + RunSettingsPath() +
+                     (userPath.empty() ? "" : " and " + userPath));
 }
 
 // Into the user's file, made on the first save, unless the run's file is its own.
@@ -231,9 +247,9 @@ void SaveWeights()
     if (error.empty())
         error = SaveTunablePresets(path);
     if (error.empty())
-        ShowPanelNote("Weights saved in " + path, false);
+        ShowPanelNote("Weights saved in " + path, NoteKind::Done);
     else
-        ShowPanelNote("Weights not saved, " + path + " is as it was: " + error, true);
+        ShowPanelNote("Weights not saved, " + path + " is as it was: " + error, NoteKind::Failed);
 }
 
 }  // namespace
@@ -281,6 +297,11 @@ void PlacePanel(int nBackBufferWidth, int nBackBufferHeight)
 int PanelLeftEdge(int nBackBufferWidth)
 {
     return g_HUD.GetVisible() ? g_HUD.GetPanelRect().nLeft : nBackBufferWidth;
+}
+
+void ShowSettingsWarnings()
+{
+    ShowSettingsNote({});
 }
 
 void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)

@@ -26,5 +26,9 @@ void PlacePanel(int nBackBufferWidth, int nBackBufferHeight);
 // width while the panel is hidden. Text beside the panel keeps left of it.
 int PanelLeftEdge(int nBackBufferWidth);
 
+// The warnings of the settings read (RunSettingsWarnings) as the panel's note,
+// in yellow; no note when there is none.
+void ShowSettingsWarnings();
+
 // The panel's event callback: acts on the control ID alone.
 void CALLBACK OnGUIEvent(UINT nEvent, int nControlID, CDXUTControl* pControl, void* pUserContext);

@@ -5,16 +5,16 @@
 namespace {
 
 std::wstring s_NoteText;
-bool s_bNoteFailed = false;
+NoteKind s_NoteKind = NoteKind::Done;
 // Negative until the note's first frame.
 double s_fNoteShownSince = -1.0;
 
 }  // namespace
 
-void ShowPanelNote(const std::string& text, bool bFailed)
+void ShowPanelNote(const std::string& text, NoteKind kind)
 {
     s_NoteText = WideFromUtf8(text);
-    s_bNoteFailed = bFailed;
+    s_NoteKind = kind;
     s_fNoteShownSince = -1.0;
 }
 
@@ -24,5 +24,5 @@ PanelNote PanelNoteAt(double fTime)
         s_fNoteShownSince = fTime;
     if (!s_NoteText.empty() && fTime - s_fNoteShownSince >= kPanelNoteSeconds)
         s_NoteText.clear();
-    return {s_NoteText.c_str(), s_bNoteFailed};
+    return {s_NoteText.c_str(), s_NoteKind};
 }

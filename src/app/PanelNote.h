@@ -3,18 +3,20 @@
 // frames' time.
 #pragma once
 
+#include "render/RenderText.h"
+
 #include <string>
 
 constexpr double kPanelNoteSeconds = 8.0;
 
 struct PanelNote
 {
-    const wchar_t* szText;  // empty when there is no note
-    bool bFailed;
+    const wchar_t* szText;  // empty when there is no note; a line break between lines
+    NoteKind kind;
 };
 
 // Replaces the note shown.
-void ShowPanelNote(const std::string& text, bool bFailed);
+void ShowPanelNote(const std::string& text, NoteKind kind);
 
 // The note for the frame at fTime; the first frame that asks starts its time.
 PanelNote PanelNoteAt(double fTime);

@@ -1,6 +1,7 @@
 #include "app/RunSettings.h"
 
 #include "app/ProgramOptions.h"
+#include "app/TunablePresets.h"
 #include "app/Tunables.h"
 #include "app/UserFiles.h"
 #include "config/FileReplace.h"
@@ -152,6 +153,17 @@ std::vector<std::string> RunSettingsHints()
     if (!s_UserSettingsPath.empty())
         AddHints(s_UserSettingsPath + ": ", s_UserTable, &hints);
     return hints;
+}
+
+std::vector<std::string> RunSettingsWarnings(const SettingsTable& file)
+{
+    std::vector<std::string> warnings = RunSettingsHints();
+    for (const TunablePresetProblem& problem : TunablePresetProblems(file))
+    {
+        const bool bUsers = !s_UserSettingsPath.empty() && s_UserTable.GetText(problem.szKey);
+        warnings.push_back((bUsers ? s_UserSettingsPath : s_RunSettingsPath) + ": " + problem.text);
+    }
+    return warnings;
 }
 
 SettingsProblem ReadRunStartupSettings(const SettingsFile& file, StartupSettings* pSettings)

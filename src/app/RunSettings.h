@@ -12,6 +12,7 @@
 #include "config/StartupSettings.h"
 
 class SettingsFile;
+class SettingsTable;
 
 // Finds the run's settings file and loads it into *pFile, then the user's file
 // when it is to be read, its keys in place of the found file's. Returns the
@@ -35,6 +36,13 @@ const std::string& RunSettingsSavePath();
 // A "PATH: found GroupSzie; did you mean GroupSize?" line for every misspelled
 // key of the files read, the found file's first.
 std::vector<std::string> RunSettingsHints();
+
+// What the run's settings deserve a word about without stopping it, for the
+// note after the start and after "Restart flock": RunSettingsHints, then a
+// "PATH: CohesionWeight abc: not a number, read as 0" line for every weight of
+// the loaded table that is not a number or lies outside its slider's range,
+// named with the file that gave it.
+std::vector<std::string> RunSettingsWarnings(const SettingsTable& file);
 
 // Reads the start-up values of the loaded files, the command line's in place of
 // the files'. Returns the problem of the first bad one, with a line for every

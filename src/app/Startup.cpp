@@ -67,6 +67,7 @@ void InitApp()
         return;
     }
     LayoutPanel();
+    ShowSettingsWarnings();
 }
 
 void OnExit()

@@ -10,7 +10,7 @@ extern SettingsFile* g_pSettingsFile;
 extern SkyBox* g_SkyBox;
 
 // Reads the run's settings file (RunSettings.h), builds the flock and lays out
-// the panel. A settings error shows an "Error" box and posts a quit request
+// the panel, with the settings' warnings as its note. A settings error shows an "Error" box and posts a quit request
 // with -1, so no window follows.
 void InitApp();
 

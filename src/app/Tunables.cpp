@@ -65,11 +65,16 @@ void ResetTunables()
         Store(tunable, tunable.fDefault);
 }
 
-std::string TunableText(const Tunable& tunable)
+std::string SliderValueText(const Tunable& tunable, int nSliderValue)
 {
     char szText[32];
-    std::snprintf(szText, sizeof szText, "%g", SliderValueOf(tunable) / static_cast<double>(tunable.nScale));
+    std::snprintf(szText, sizeof szText, "%g", nSliderValue / static_cast<double>(tunable.nScale));
     return szText;
+}
+
+std::string TunableText(const Tunable& tunable)
+{
+    return SliderValueText(tunable, SliderValueOf(tunable));
 }
 
 std::vector<std::string_view> ProgramSettingsKeys()

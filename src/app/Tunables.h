@@ -51,8 +51,11 @@ void StoreSliderValue(const Tunable& tunable, int v);
 // Every tunable and its square back to the built-in defaults.
 void ResetTunables();
 
-// The value as settings.ini holds it: whole units, the goal weight in tenths
-// ("0.7").
+// A slider's value as settings.ini holds it: whole units, the goal weight in
+// tenths ("0.7").
+std::string SliderValueText(const Tunable& tunable, int nSliderValue);
+
+// The tunable's value as settings.ini holds it.
 std::string TunableText(const Tunable& tunable);
 
 // Every key the program reads from settings.ini: the keys that make the flock,

@@ -88,6 +88,18 @@ void DrawCameraLines(CDXUTTextHelper& txtHelper, const ScreenText& text)
     }
 }
 
+// A note in green when done, yellow for a warning, red when it failed.
+D3DXCOLOR NoteColour(NoteKind kind)
+{
+    switch (kind)
+    {
+    case NoteKind::Warning: return D3DXCOLOR(1.0f, 1.0f, 0.0f, 1.0f);
+    case NoteKind::Failed: return D3DXCOLOR(1.0f, 0.0f, 0.0f, 1.0f);
+    case NoteKind::Done: break;
+    }
+    return D3DXCOLOR(0.5f, 1.0f, 0.5f, 1.0f);
+}
+
 // On the next line of the top-left text, under the camera's lines, whether the
 // statistics show or not: it answers a button just pressed. A long note breaks
 // into lines that end left of the panel.
@@ -97,8 +109,7 @@ void DrawPanelNote(ID3DXFont* pFont, CDXUTTextHelper& txtHelper, const ScreenTex
         return;
     WCHAR szNote[kMaxNoteChars];
     WrapText(pFont, text.szPanelNote, TextRight(text) - kLeftX, szNote, std::size(szNote));
-    txtHelper.SetForegroundColor(text.bPanelNoteFailed ? D3DXCOLOR(1.0f, 0.0f, 0.0f, 1.0f)
-                                                       : D3DXCOLOR(0.5f, 1.0f, 0.5f, 1.0f));
+    txtHelper.SetForegroundColor(NoteColour(text.panelNoteKind));
     txtHelper.DrawTextLine(szNote);
 }
 

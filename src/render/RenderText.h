@@ -5,6 +5,14 @@
 
 #include <climits>
 
+// How a note turned out, which its colour tells.
+enum class NoteKind
+{
+    Done,
+    Warning,
+    Failed,
+};
+
 // What the lines say: the program's text callback fills it from its globals.
 struct ScreenText
 {
@@ -24,9 +32,10 @@ struct ScreenText
     // or not the statistics are; empty for none.
     LPCWSTR szScreenshotMessage = L"";
     bool bShowKeyHelp = false;  // the second help page in place of the first
-    // What the panel's last button did, under the statistics; red when it failed.
+    // What the panel's last button did, under the statistics: green when done,
+    // yellow when done with a warning, red when it failed.
     LPCWSTR szPanelNote = L"";
-    bool bPanelNoteFailed = false;
+    NoteKind panelNoteKind = NoteKind::Done;
     // Where the panel begins from the left, INT_MAX for none: the note and the
     // first help page keep left of it.
     int nPanelLeft = INT_MAX;

@@ -64,6 +64,7 @@ void ReportPanel()
     // The note as the last frame showed it, at that frame's time.
     const PanelNote note = PanelNoteAt(GetDXUTState().clock.fTime);
     Report("panel.note", OneLine(Utf8FromWide(note.szText)).c_str());
-    Report("panel.noteFailed", note.bFailed);
+    Report("panel.noteFailed", note.kind == NoteKind::Failed);
+    Report("panel.noteWarning", note.kind == NoteKind::Warning);
     Report("screenshot.message", OneLine(Utf8FromWide(ScreenshotMessage())).c_str());
 }
