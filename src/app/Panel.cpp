@@ -1,7 +1,9 @@
 #include "app/Panel.h"
 
 #include "app/FlockRun.h"
+#include "app/NamedPresets.h"
 #include "app/PanelNote.h"
+#include "app/ProgramOptions.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
@@ -13,6 +15,7 @@
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,11 @@ enum ControlId
     IDC_DEFAULT_WEIGHTS = 300,
     IDC_RESTART_FLOCK = 301,
     IDC_SAVE_WEIGHTS = 302,
+    IDC_NEXT_PRESET = 303,
 };
+
+// The preset the last load took, in PresetNames(); none before the first.
+std::string s_LastPreset;
 
 // Where the controls go, relative to the dialog, and where the dialog goes. The
 // sliders' rows are kSliderSpacing apart, each slider with its label just above
@@ -216,14 +223,43 @@ void RestoreDefaultWeights()
     ShowPanelNote("Weights back to their defaults", NoteKind::Done);
 }
 
-// What was done, then a line for each warning of the settings read; yellow
-// when there is one.
-void ShowSettingsNote(std::string text)
+// What was done, then a line for each warning; yellow when there is one.
+void ShowNoteWithWarnings(std::string text, const std::vector<std::string>& warnings)
 {
-    const std::vector<std::string> warnings = RunSettingsWarnings(SettingsFile::GetSingleton());
     for (const std::string& warning : warnings)
         text += (text.empty() ? "" : "\n") + warning;
     ShowPanelNote(text, warnings.empty() ? NoteKind::Done : NoteKind::Warning);
+}
+
+// What was done, then the warnings of the settings read and the more given.
+void ShowSettingsNote(const std::string& text, std::vector<std::string> more = {})
+{
+    std::vector<std::string> warnings = RunSettingsWarnings(SettingsFile::GetSingleton());
+    warnings.insert(warnings.end(), more.begin(), more.end());
+    ShowNoteWithWarnings(text, warnings);
+}
+
+std::string PresetNoteText(const std::string& name, const PresetLoad& load)
+{
+    return load.error.empty() ? "Preset " + name + " loaded" : "Preset " + name + " not loaded: " + load.error;
+}
+
+// The preset after the one last loaded, the first after the last.
+void LoadNextPreset()
+{
+    const std::vector<std::string> names = PresetNames();
+    const auto last = std::find(names.begin(), names.end(), s_LastPreset);
+    const std::string name = (last == names.end() || last + 1 == names.end()) ? names.front() : *(last + 1);
+    const PresetLoad load = LoadPreset(name);
+    s_LastPreset = name;
+    if (!load.error.empty())
+    {
+        ShowPanelNote(PresetNoteText(name, load), NoteKind::Failed);
+        return;
+    }
+    AdoptMaxSpeed();
+    ShowTunables();
+    ShowNoteWithWarnings(PresetNoteText(name, load), load.warnings);
 }
 
 void RestartFlockFromSettings()
@@ -282,6 +318,11 @@ void LayoutPanel()
     g_HUD.AddButton(IDC_DEFAULT_WEIGHTS, L"Default weights", 0, 0, 0, 0);
     g_HUD.AddButton(IDC_SAVE_WEIGHTS, L"Save weights", 0, 0, 0, 0);
     g_HUD.AddButton(IDC_RESTART_FLOCK, L"Restart flock", 0, 0, 0, 0);
+    // Worked through its hot key, P, and kept out of sight, so that the panel's
+    // picture stays as it was.
+    g_HUD.AddButton(IDC_NEXT_PRESET, L"Next preset (P)", 0, 0, 0, 0, 'P');
+    if (CDXUTButton* pPresetButton = g_HUD.GetButton(IDC_NEXT_PRESET))
+        pPresetButton->SetVisible(false);
     PlaceControls(kWidePlacement);
 }
 
@@ -299,9 +340,11 @@ int PanelLeftEdge(int nBackBufferWidth)
     return g_HUD.GetVisible() ? g_HUD.GetPanelRect().nLeft : nBackBufferWidth;
 }
 
-void ShowSettingsWarnings()
+void ShowStartNote(const PresetLoad& preset)
 {
-    ShowSettingsNote({});
+    const std::string& name = g_ProgramOptions.presetName;
+    s_LastPreset = name;
+    ShowSettingsNote(name.empty() ? std::string() : PresetNoteText(name, preset), preset.warnings);
 }
 
 void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)
@@ -325,6 +368,7 @@ void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)
     case IDC_DEFAULT_WEIGHTS: RestoreDefaultWeights(); break;
     case IDC_RESTART_FLOCK: RestartFlockFromSettings(); break;
     case IDC_SAVE_WEIGHTS: SaveWeights(); break;
+    case IDC_NEXT_PRESET: LoadNextPreset(); break;
     default:
         if (const Tunable* pTunable = FindTunable(nControlID))
             OnSliderMoved(*pTunable);

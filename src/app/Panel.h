@@ -2,9 +2,10 @@
 // options and goal seeking, an invisible camera button worked by C, a
 // labelled slider for every steering tunable, and below the sliders the
 // buttons that bring back the default weights, save the weights in
-// settings.ini and build a new flock from it.
+// settings.ini, build a new flock from it and load the next named preset.
 #pragma once
 
+#include "app/NamedPresets.h"
 #include "platform/dxut/dxut.h"
 #include "platform/dxut/dxut_gui.h"
 
@@ -26,9 +27,10 @@ void PlacePanel(int nBackBufferWidth, int nBackBufferHeight);
 // width while the panel is hidden. Text beside the panel keeps left of it.
 int PanelLeftEdge(int nBackBufferWidth);
 
-// The warnings of the settings read (RunSettingsWarnings) as the panel's note,
-// in yellow; no note when there is none.
-void ShowSettingsWarnings();
+// The note after the start: the preset that --preset loaded, then the warnings
+// of the settings read (RunSettingsWarnings) and of the preset, in yellow when
+// there is one; no note when there is nothing to tell.
+void ShowStartNote(const PresetLoad& preset);
 
 // The panel's event callback: acts on the control ID alone.
 void CALLBACK OnGUIEvent(UINT nEvent, int nControlID, CDXUTControl* pControl, void* pUserContext);

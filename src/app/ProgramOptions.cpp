@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 
+#include "app/NamedPresets.h"
 #include "platform/dxut/dxut_number_text.h"
 #include "platform/dxut/dxut_options.h"
 #include "platform/win32/command_line.h"
@@ -20,6 +21,8 @@ const char kUsageText[] = "Usage: veloran [OPTION]...\n"
                           "  -h, --help              print this text and exit\n"
                           "  --version               print the version and exit\n"
                           "  --settings PATH         read the settings from PATH in place of settings.ini\n"
+                          "  --preset NAME           start with the weights of the named preset (tight-schools,\n"
+                          "                          loose-swarms, calm-drift or one of the user's own)\n"
                           "  --agents N              N agents (1 to 10000000) in place of the file's NumAgents\n"
                           "  --group-size N          groups of at most N children (2 to 1000) in place of GroupSize\n"
                           "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
@@ -52,11 +55,30 @@ const IntegerOption* FindIntegerOption(const std::string& name)
 
 bool IsValueOption(const std::string& name)
 {
-    return name == "--settings" || FindIntegerOption(name) != nullptr;
+    return name == "--settings" || name == "--preset" || FindIntegerOption(name) != nullptr;
+}
+
+// The preset named exists, among the shipped ones or the user's files.
+bool CheckPresetOption(const ProgramOptions& options, std::string* pError)
+{
+    if (options.presetName.empty() || PresetExists(options.presetName))
+        return true;
+    std::string names;
+    for (const std::string& name : PresetNames())
+        names += (names.empty() ? "" : ", ") + name;
+    *pError = "--preset " + options.presetName + ": no such preset (the presets: " + names + ")";
+    return false;
 }
 
 bool ApplyValue(const std::string& name, const std::string& value, ProgramOptions* pOptions, std::string* pError)
 {
+    if (name == "--preset")
+    {
+        if (value.empty())
+            *pError = "--preset needs the name of a preset";
+        pOptions->presetName = value;
+        return !value.empty();
+    }
     if (name == "--settings")
     {
         if (value.empty())
@@ -134,7 +156,8 @@ bool ReadProgramCommandLine(int* pnExitCode)
     // framework runs later, so that every bad option ends the run the same way
     // before anything has been read or built.
     if (!ParseProgramOptions(GetCommandLineArguments(), &g_ProgramOptions, &frameworkArguments, &error) ||
-        !DXUTParseOptions(frameworkArguments, &frameworkOptions, &error))
+        !DXUTParseOptions(frameworkArguments, &frameworkOptions, &error) ||
+        !CheckPresetOption(g_ProgramOptions, &error))
     {
         std::fprintf(stderr, "veloran: %s\n", error.c_str());
         *pnExitCode = DXUT_EXIT_BAD_COMMAND_LINE;

@@ -13,6 +13,7 @@
 struct ProgramOptions
 {
     std::string settingsPath;  // empty: settings.ini, searched for
+    std::string presetName;    // the named preset loaded after the files' weights; none when empty
     StartupOverrides overrides;
     bool bHelp = false;
     bool bVersion = false;

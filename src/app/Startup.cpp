@@ -3,7 +3,9 @@
 #include "app/AgentRenderer.h"
 #include "app/BuildProgress.h"
 #include "app/FlockRun.h"
+#include "app/NamedPresets.h"
 #include "app/Panel.h"
+#include "app/ProgramOptions.h"
 #include "app/RunSettings.h"
 #include "app/TunablePresets.h"
 #include "config/SettingsFile.h"
@@ -51,6 +53,9 @@ void InitApp()
     }
     // Before the build: new groups cruise at the maximum speed.
     ApplyTunablePresets(*g_pSettingsFile);
+    PresetLoad preset;
+    if (!g_ProgramOptions.presetName.empty())
+        preset = LoadPreset(g_ProgramOptions.presetName);
     ShowFlockBuildProgress();
     SetFlockBuildGivesUpOnStop(true);
     const FlockBuildResult result = StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads);
@@ -67,7 +72,7 @@ void InitApp()
         return;
     }
     LayoutPanel();
-    ShowSettingsWarnings();
+    ShowStartNote(preset);
 }
 
 void OnExit()
