@@ -2,7 +2,8 @@
 // options and goal seeking, an invisible camera button worked by C, a
 // labelled slider for every steering tunable, and below the sliders the
 // buttons that bring back the default weights, save the weights in
-// settings.ini, build a new flock from it and load the next named preset.
+// settings.ini and build a new flock from it, and an invisible button worked by
+// P that loads the next named preset.
 #pragma once
 
 #include "app/NamedPresets.h"

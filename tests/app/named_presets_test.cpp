@@ -1,6 +1,6 @@
 // Named presets of the weights: the shipped ones and the user's own files
 // (home/.config/veloran/presets/NAME.ini in a scratch run), loaded at start by
-// --preset NAME or in turn by the panel's "Next preset". A load sets the weights
+// --preset NAME or in turn by the panel's hot key P. A load sets the weights
 // alone, sliders and labels with them, and its note names the preset, in
 // yellow with every value it could not take as written.
 #include "app_runner.h"
@@ -80,12 +80,12 @@ const PresetCase kPresetCases[] = {
           {{"panel.note", "Preset tight-schools loaded"}, {"panel.noteWarning", "0"}, {"panel.noteFailed", "0"}}),
      {{"g_fViewDistance", 90.0f}, {"g_fGoalWeight", 2.0f}, {"g_fMaxSpeed", 60.0f}, {"g_fMaxSpeedSq", 3600.0f}}},
     {"TheButtonStartsWithTheFirst",
-     std::string("-input:2=") + kClickNextPreset,
+     std::string("-input:2=") + kPressNextPreset,
      "",
      With(kTightSchools, {{"panel.note", "Preset tight-schools loaded"}}),
      {{"g_fMaxSpeed", 60.0f}}},
     {"TheButtonGoesOnToTheNext",
-     std::string("--preset tight-schools -input:2=") + kClickNextPreset,
+     std::string("--preset tight-schools -input:2=") + kPressNextPreset,
      "",
      {{"slider.216", "80"}, {"slider.214", "80"}, {"slider.210", "2"}, {"panel.note", "Preset loose-swarms loaded"}},
      {{"g_fMaxSpeed", 80.0f}, {"g_fGoalWeight", 0.2f}}},
