@@ -39,8 +39,8 @@ void FrameMove(benchmark::State& state)
     DebugDraw debugDraw;
     g_pDebugDraw = &debugDraw;
     crt_srand(1);
-    if (StartFlock(static_cast<int32_t>(state.range(0)), kBenchGroupSize, static_cast<int>(state.range(1))) !=
-        FlockBuildResult::Built)
+    if (StartFlock(static_cast<int32_t>(state.range(0)), kBenchGroupSize, static_cast<int>(state.range(1)),
+                   std::nullopt) != FlockBuildResult::Built)
     {
         state.SkipWithError("the flock could not be built");
         return;

@@ -10,9 +10,11 @@
 
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
+#include "flock/FlockSeed.h"
 #include "flock/FlockStateBuild.h"
 #include "flock/FlockStepper.h"
 #include "foundation/DebugDraw.h"
+#include "platform/win32/crt_random.h"
 
 #include <chrono>
 #include <cmath>
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
 
     WorkerPool workers(settings.nThreads);
     std::unique_ptr<FlockState> pFlock;
+    crt_srand(settings.nSeed.value_or(kDefaultFlockSeed));
     if (BuildFlockState(nAgents, settings.nGroupSize, workers, &pFlock) != FlockBuildResult::Built)
     {
         std::fprintf(stderr, "Error: %s\n", SettingsProblem{kOutOfMemoryReason}.StartupText().c_str());

@@ -1,10 +1,10 @@
 #include "app/DeviceCallbacks.h"
 
 #include "app/AgentRenderer.h"
+#include "app/FlockRun.h"
 #include "app/Panel.h"
 #include "app/Startup.h"
 #include "foundation/DebugDraw.h"
-#include "platform/win32/crt_random.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
 #include "render/SafeRelease.h"
@@ -12,13 +12,6 @@
 
 ID3DXFont* g_pFont = nullptr;
 ID3DXSprite* g_pTextSprite = nullptr;
-
-namespace {
-
-// The seed of the shared generator after every reset, so that a run repeats.
-constexpr unsigned int kResetSeed = 1425236;
-
-}  // namespace
 
 bool CALLBACK IsDeviceAcceptable(D3DCAPS9* pCaps, D3DFORMAT, D3DFORMAT, bool, void*)
 {
@@ -73,7 +66,7 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
     ApplyCameraMode();
     if (FAILED(hr = g_SkyBox->OnResetDevice(pd3dDevice)))
         return hr;
-    crt_srand(kResetSeed);
+    RestartStepDraws();
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "flock/FlockBuild.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class FlockStepper;
@@ -21,15 +22,21 @@ extern FarAgentsMode g_FarAgentsMode;
 
 // Releases the running flock, then starts nThreads workers (0: one per
 // hardware thread; 1: everything on the calling thread), builds the flock of
-// the two settings on them into g_pFlock and makes its stepper. On failure
-// there is no flock, no stepper and no worker.
-FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads);
+// the two settings on them into g_pFlock and makes its stepper. With a seed the
+// build starts from it and the step's draws from the seed's (FlockSeed.h);
+// without one both go on from where the generator stands. On failure there is
+// no flock, no stepper and no worker.
+FlockBuildResult StartFlock(int32_t nNumAgents, int32_t nGroupSize, int nThreads, std::optional<uint32_t> nSeed);
+// Sets the step's draws back to the start of the seed the settings last read
+// gave (the default seed's when they gave none): every device reset does, so
+// that a run repeats.
+void RestartStepDraws();
 // Releases the stepper, the flock and the workers.
 void StopFlock();
 
 // "Restart flock": looks for the settings file again as the start did, reads
-// it, and builds a new flock of its agent count, group size and thread count
-// (those of the command line in their place); the weights stay as the panel
+// it, and builds a new flock of its agent count, group size, thread count and
+// seed (those of the command line in their place); the weights stay as the panel
 // has them. Returns an empty text when the new flock runs. A file that cannot
 // be read or holds a bad value changes nothing: the text says why and the
 // running flock goes on.

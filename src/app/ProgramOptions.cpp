@@ -12,22 +12,24 @@ ProgramOptions g_ProgramOptions;
 
 namespace {
 
-const char kUsageText[] = "Usage: veloran [OPTION]...\n"
-                          "Veloran: a flock of agents in a tree of groups, steered live. settings.ini and Data/ are\n"
-                          "looked for in the working directory, then beside the program, in its two parent folders\n"
-                          "and in share/veloran beside its bin folder.\n"
-                          "\n"
-                          "Options of the program (a value may also follow '=': --agents=500):\n"
-                          "  -h, --help              print this text and exit\n"
-                          "  --version               print the version and exit\n"
-                          "  --settings PATH         read the settings from PATH in place of settings.ini\n"
-                          "  --preset NAME           start with the weights of the named preset (tight-schools,\n"
-                          "                          loose-swarms, calm-drift or one of the user's own)\n"
-                          "  --agents N              N agents (1 to 10000000) in place of the file's NumAgents\n"
-                          "  --group-size N          groups of at most N children (2 to 1000) in place of GroupSize\n"
-                          "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
-                          "                          of Threads\n"
-                          "\n";
+const char kUsageText[] =
+    "Usage: veloran [OPTION]...\n"
+    "Veloran: a flock of agents in a tree of groups, steered live. settings.ini and Data/ are\n"
+    "looked for in the working directory, then beside the program, in its two parent folders\n"
+    "and in share/veloran beside its bin folder.\n"
+    "\n"
+    "Options of the program (a value may also follow '=': --agents=500):\n"
+    "  -h, --help              print this text and exit\n"
+    "  --version               print the version and exit\n"
+    "  --settings PATH         read the settings from PATH in place of settings.ini\n"
+    "  --preset NAME           start with the weights of the named preset (tight-schools,\n"
+    "                          loose-swarms, calm-drift or one of the user's own)\n"
+    "  --agents N              N agents (1 to 10000000) in place of the file's NumAgents\n"
+    "  --group-size N          groups of at most N children (2 to 1000) in place of GroupSize\n"
+    "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
+    "                          of Threads\n"
+    "  --seed N                the flock of seed N (0 to 4294967295) in place of the file's Seed\n"
+    "\n";
 
 struct IntegerOption
 {
@@ -53,9 +55,11 @@ const IntegerOption* FindIntegerOption(const std::string& name)
     return nullptr;
 }
 
+constexpr const char* kSeedOption = "--seed";
+
 bool IsValueOption(const std::string& name)
 {
-    return name == "--settings" || name == "--preset" || FindIntegerOption(name) != nullptr;
+    return name == "--settings" || name == "--preset" || name == kSeedOption || FindIntegerOption(name) != nullptr;
 }
 
 // The preset named exists, among the shipped ones or the user's files.
@@ -68,6 +72,15 @@ bool CheckPresetOption(const ProgramOptions& options, std::string* pError)
         names += (names.empty() ? "" : ", ") + name;
     *pError = "--preset " + options.presetName + ": no such preset (the presets: " + names + ")";
     return false;
+}
+
+// The seed's range is the generator's, past what an int holds.
+bool ApplySeed(const std::string& value, ProgramOptions* pOptions, std::string* pError)
+{
+    pOptions->overrides.nSeed = ReadSeedText(value);
+    if (!pOptions->overrides.nSeed)
+        *pError = std::string(kSeedOption) + " " + value + ": not a whole number from 0 to 4294967295";
+    return pOptions->overrides.nSeed.has_value();
 }
 
 bool ApplyValue(const std::string& name, const std::string& value, ProgramOptions* pOptions, std::string* pError)
@@ -86,6 +99,8 @@ bool ApplyValue(const std::string& name, const std::string& value, ProgramOption
         pOptions->settingsPath = value;
         return !value.empty();
     }
+    if (name == kSeedOption)
+        return ApplySeed(value, pOptions, pError);
     const IntegerOption& option = *FindIntegerOption(name);
     int nValue = 0;
     if (!ParseIntInRange(value, option.nMin, option.nMax, &nValue))

@@ -10,6 +10,7 @@
 #include "app/TunablePresets.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"
+#include "flock/FlockSeed.h"
 #include "foundation/DebugDraw.h"
 #include "platform/dxut/dxut_stop_signals.h"
 #include "platform/win32/wide_text.h"
@@ -58,7 +59,10 @@ void InitApp()
         preset = LoadPreset(g_ProgramOptions.presetName);
     ShowFlockBuildProgress();
     SetFlockBuildGivesUpOnStop(true);
-    const FlockBuildResult result = StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads);
+    // The default seed is the state the generator starts in: a run given no
+    // seed builds the flock it always has.
+    const FlockBuildResult result = StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads,
+                                               settings.nSeed.value_or(kDefaultFlockSeed));
     SetFlockBuildGivesUpOnStop(false);
     if (result == FlockBuildResult::GivenUp)
     {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -46,7 +47,27 @@ bool ReadFarAgents(const SettingsTable& file, FarAgentsMode* pMode)
     return false;
 }
 
+// False when the file gives a seed that is not one.
+bool ReadSeed(const SettingsTable& file, std::optional<uint32_t>* pSeed)
+{
+    const std::optional<std::string> text = file.GetText(kSeedKey);
+    if (!text)
+        return true;
+    *pSeed = ReadSeedText(*text);
+    return pSeed->has_value();
+}
+
 }  // namespace
+
+std::optional<uint32_t> ReadSeedText(std::string_view text)
+{
+    uint32_t nSeed = 0;
+    const char* pEnd = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), pEnd, nSeed);
+    if (text.empty() || result.ec != std::errc() || result.ptr != pEnd)
+        return std::nullopt;
+    return nSeed;
+}
 
 const char* const kOutOfMemoryReason = "Not enough memory for the agents in the Settings INI file";
 
@@ -65,6 +86,8 @@ SettingsProblem ReadStartupSettings(const SettingsTable& file, const StartupOver
     pSettings->nThreads = overrides.nThreads.value_or(file.GetInt(kThreadsKey));
     pSettings->farAgents = FarAgentsMode::Auto;
     const bool bFarAgentsRead = ReadFarAgents(file, &pSettings->farAgents);
+    pSettings->nSeed = overrides.nSeed;
+    const bool bSeedRead = overrides.nSeed || ReadSeed(file, &pSettings->nSeed);
 
     if (pSettings->nNumAgents <= 0)
         return {"Must specify a positive amount of agents in the Settings INI file"};
@@ -81,6 +104,9 @@ SettingsProblem ReadStartupSettings(const SettingsTable& file, const StartupOver
     if (!bFarAgentsRead)
         return {"Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"" +
                 QuoteFileText(*file.GetText(kFarAgentsKey)) + "\""};
+    if (!bSeedRead)
+        return {"Must specify Seed as a whole number from 0 to 4294967295 in the Settings INI file, not \"" +
+                QuoteFileText(*file.GetText(kSeedKey)) + "\""};
     return {};
 }
 

@@ -18,7 +18,9 @@ constexpr const char* kNumAgentsKey = "NumAgents";
 constexpr const char* kGroupSizeKey = "GroupSize";
 constexpr const char* kThreadsKey = "Threads";
 constexpr const char* kFarAgentsKey = "FarAgents";
-constexpr std::array<std::string_view, 4> kStartupKeys = {kNumAgentsKey, kGroupSizeKey, kThreadsKey, kFarAgentsKey};
+constexpr const char* kSeedKey = "Seed";
+constexpr std::array<std::string_view, 5> kStartupKeys = {kNumAgentsKey, kGroupSizeKey, kThreadsKey, kFarAgentsKey,
+                                                          kSeedKey};
 
 // The most agents the settings may ask for: beyond it the per-instance records
 // (64 bytes each) would no longer fit one 32-bit buffer size comfortably, and
@@ -65,6 +67,7 @@ struct StartupSettings
     int32_t nGroupSize = kDefaultGroupSize;
     int32_t nThreads = 0;  // 0: one worker per hardware thread
     FarAgentsMode farAgents = FarAgentsMode::Auto;
+    std::optional<uint32_t> nSeed;  // none given: the generator goes on as it stands
 };
 
 // How far agents are drawn in a flock of nNumAgents on a device that rasterises
@@ -80,7 +83,13 @@ struct StartupOverrides
     std::optional<int32_t> nNumAgents;
     std::optional<int32_t> nGroupSize;
     std::optional<int32_t> nThreads;
+    std::optional<uint32_t> nSeed;
 };
+
+// A seed as the file and the command line spell it: the whole text the plain
+// decimal digits of a number from 0 to 4294967295 (no sign, no space, no
+// hexadecimal), for a mistyped seed would silently give another flock.
+std::optional<uint32_t> ReadSeedText(std::string_view text);
 
 // A problem with the settings, as a value: its reason, how the start-up's
 // message closes it, and the lines that say more (the paths tried, the file
@@ -103,8 +112,8 @@ struct SettingsProblem
     std::string RestartText() const { return reason + details; }
 };
 
-// Reads NumAgents, GroupSize, Threads and FarAgents (meshes, points, splat or auto,
-// any case; auto when absent) from the loaded file into *pSettings,
+// Reads NumAgents, GroupSize, Threads, FarAgents (meshes, points, splat or
+// auto, any case; auto when absent) and Seed from the loaded file into *pSettings,
 // each override in place of its key (a group size of 0 becomes the default).
 // Returns no problem when all are acceptable, otherwise the one of the first
 // that is not.

@@ -160,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeThreads", {"--threads", "-1"}, 2, "", BadLine("--threads -1: not a whole number from 0 to 256")},
         CommandLineCase{
             "TooManyThreads", {"--threads=257"}, 2, "", BadLine("--threads 257: not a whole number from 0 to 256")},
+        CommandLineCase{"SeedPastTheLargest",
+                        {"--seed", "4294967296"},
+                        2,
+                        "",
+                        BadLine("--seed 4294967296: not a whole number from 0 to 4294967295")},
+        CommandLineCase{
+            "NegativeSeed", {"--seed=-1"}, 2, "", BadLine("--seed -1: not a whole number from 0 to 4294967295")},
+        CommandLineCase{
+            "SeedWithoutValue", {"--seed"}, 2, "", BadLine("--seed needs a value (--help lists the options)")},
         CommandLineCase{
             "EmptySettingsPath", {"--settings="}, 2, "", BadLine("--settings needs the path of a settings file")},
         // The first bad option is the one reported, wherever it stands.
@@ -178,8 +187,9 @@ TEST(CommandLineHelp, ListsTheProgramsOptionsAndTheFrameworks)
     command.folder = folder.Path();
     UseHome(ScratchHome(folder), &command);
     const ChildRun run = RunChild(command, {.nTimeoutSeconds = 30});
-    for (const char* szOption : {"--help", "--version", "--settings PATH", "--agents N", "--group-size N",
-                                 "--threads N", "-headless", "-quitafterframe:N", "-screenshot:PATH", "-input:"})
+    for (const char* szOption :
+         {"--help", "--version", "--settings PATH", "--agents N", "--group-size N", "--threads N", "--seed N",
+          "-headless", "-quitafterframe:N", "-screenshot:PATH", "-input:"})
         EXPECT_NE(run.out.find(szOption), std::string::npos) << szOption << " is missing from\n" << run.out;
 }
 

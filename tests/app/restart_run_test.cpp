@@ -61,6 +61,8 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         {"comment not closed", "NumAgents 80 // open\n", "Could not find Settings INI file"},
         {"misspelled and no agents", "NumAgnets 80\n",
          "Must specify a positive amount of agents in the Settings INI file"},
+        {"seed not a number", "NumAgents 80 Seed 12abc\n",
+         "Must specify Seed as a whole number from 0 to 4294967295 in the Settings INI file, not \"12abc\""},
     };
     // The same run without the press: the flock that ran, stepped on.
     const AppRun unpressed = RunWithLaterSettings(cases[0].szLater, false);
@@ -83,6 +85,36 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         EXPECT_NE(nBreak, std::string::npos) << c.szName << ": " << note;
         EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
     }
+}
+
+// A file with a seed builds that seed's flock, and its steps draw as those of
+// a run started with it: the restarted flock after its frames is the flock of
+// such a run after as many. A file without one goes on from the generator as
+// it stands, so the flock is another.
+TEST(RestartFlock, ASeedBuildsTheFlockOfARunStartedWithIt)
+{
+    constexpr int kPressFrame = 4;
+    const std::string later = "NumAgents 60\nSeed 9\n";
+    const std::string arguments = FixedFrames(kFrames) +
+                                  " -settingsafterframe:2=later.ini -input:" + std::to_string(kPressFrame) + "=" +
+                                  kClickRestartFlock;
+    const auto runWithLater = [&](const std::string& laterText) {
+        return RunVeloran({.settings = SettingsFor(50),
+                           .arguments = arguments,
+                           .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", laterText); }});
+    };
+    const AppRun restarted = runWithLater(later);
+    ASSERT_EQ(restarted.nExitStatus, 0) << restarted.err;
+    EXPECT_EQ(restarted.globals.at("panel.note"), "A new flock of 60 agents from settings.ini");
+
+    const AppRun started = RunVeloran({.settings = later, .arguments = FixedFrames(kFrames - kPressFrame + 1)});
+    ASSERT_EQ(started.nExitStatus, 0) << started.err;
+    EXPECT_EQ(restarted.globals.at("rootPosition"), started.globals.at("rootPosition"));
+    EXPECT_EQ(restarted.globals.at("crtRandState"), started.globals.at("crtRandState"));
+
+    const AppRun unseeded = runWithLater("NumAgents 60\n");
+    ASSERT_EQ(unseeded.nExitStatus, 0) << unseeded.err;
+    EXPECT_NE(unseeded.globals.at("rootPosition"), started.globals.at("rootPosition"));
 }
 
 }  // namespace

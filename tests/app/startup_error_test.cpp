@@ -18,6 +18,8 @@ constexpr const char* kLargeGroups = "Must specify a group size of at most 1000 
 constexpr const char* kTooManyAgents = "Must specify at most 10000000 agents in the Settings INI file. Must exit";
 constexpr const char* kNegativeThreads = "Must specify a thread count of 0 or more in the Settings INI file. Must exit";
 constexpr const char* kTooManyThreads = "Must specify at most 256 threads in the Settings INI file. Must exit";
+constexpr const char* kSeedBeyond32Bits = "Must specify Seed as a whole number from 0 to 4294967295 in the Settings "
+                                          "INI file, not \"4294967296\". Must exit";
 constexpr const char* kFarAgentsDots =
     "Must specify FarAgents as meshes, points, splat or auto in the Settings INI file, not \"dots\". Must exit";
 
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"AgentsBeyond32Bits", "NumAgents 99999999999\n", kTooManyAgents, FileLine::ReadFrom},
         StartupErrorCase{"NegativeThreads", "NumAgents 20\nThreads -1\n", kNegativeThreads, FileLine::ReadFrom},
         StartupErrorCase{"TooManyThreads", "NumAgents 20\nThreads 257\n", kTooManyThreads, FileLine::ReadFrom},
-        StartupErrorCase{"FarAgentsNamesNoMode", "NumAgents 20\nFarAgents dots\n", kFarAgentsDots, FileLine::ReadFrom}),
+        StartupErrorCase{"FarAgentsNamesNoMode", "NumAgents 20\nFarAgents dots\n", kFarAgentsDots, FileLine::ReadFrom},
+        StartupErrorCase{"SeedBeyond32Bits", "NumAgents 20\nSeed 4294967296\n", kSeedBeyond32Bits, FileLine::ReadFrom}),
     CaseName());
 
 }  // namespace

@@ -89,4 +89,45 @@ TEST(StartupSettings, AFarAgentsWordIsQuotedInItsMessage)
     }
 }
 
+// A seed is read strictly: any number of the generator's 32 bits, and nothing
+// that strtol would turn into another seed than the one written.
+TEST(StartupSettings, SeedIsAWholeNumberOfThirtyTwoBits)
+{
+    const std::string kBadSeed =
+        "Must specify Seed as a whole number from 0 to 4294967295 in the Settings INI file, not \"";
+    struct Case
+    {
+        const char* szName;
+        std::string text;
+        std::optional<uint32_t> nOverride;
+        std::string error;
+        std::optional<uint32_t> nSeed;  // when accepted
+    };
+    const Case cases[] = {
+        {"absent", "NumAgents 20", {}, "", std::nullopt},
+        {"zero", "NumAgents 20 Seed 0", {}, "", 0u},
+        {"largest", "NumAgents 20 Seed 4294967295", {}, "", 4294967295u},
+        {"any case of the key", "NumAgents 20 sEED 77", {}, "", 77u},
+        {"one past the largest", "NumAgents 20 Seed 4294967296", {}, kBadSeed + "4294967296\". Must exit", {}},
+        {"negative", "NumAgents 20 Seed -1", {}, kBadSeed + "-1\". Must exit", {}},
+        {"plus sign", "NumAgents 20 Seed +5", {}, kBadSeed + "+5\". Must exit", {}},
+        {"trailing letters", "NumAgents 20 Seed 12abc", {}, kBadSeed + "12abc\". Must exit", {}},
+        {"hexadecimal", "NumAgents 20 Seed 0x10", {}, kBadSeed + "0x10\". Must exit", {}},
+        {"key without a value", "NumAgents 20 Seed", {}, kBadSeed + "\". Must exit", {}},
+        {"the override in place of the file's", "NumAgents 20 Seed 5", 9u, "", 9u},
+        {"the override over a bad one", "NumAgents 20 Seed many", 9u, "", 9u},
+    };
+    for (const Case& c : cases)
+    {
+        StartupOverrides overrides;
+        overrides.nSeed = c.nOverride;
+        StartupSettings settings;
+        EXPECT_EQ(ReadFrom(c.text, overrides, &settings), c.error) << c.szName;
+        if (c.error.empty())
+        {
+            EXPECT_EQ(settings.nSeed, c.nSeed) << c.szName;
+        }
+    }
+}
+
 }  // namespace
