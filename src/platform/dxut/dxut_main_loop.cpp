@@ -11,6 +11,7 @@
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/dxut/dxut_stop_signals.h"
+#include "platform/dxut/dxut_video_record.h"
 #include "platform/dxut/dxut_window.h"
 
 namespace {
@@ -77,6 +78,7 @@ HRESULT DXUTMainLoop(HACCEL)
         if (!IsQuitRequested())
             RunFrame();
     }
+    DXUTFinishVideoRecording();
     DXUTWriteFinalScreenshot();
     if (state.bFinalScreenshotFailed)
         return E_FAIL;

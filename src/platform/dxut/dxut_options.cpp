@@ -15,6 +15,8 @@ const char kHelpText[] =
     "  -constantframetime:S    report S seconds as every frame's elapsed time\n"
     "  -screenshot:PATH        when the loop ends, write the last presented frame to PATH as PNG\n"
     "  -record:DIR             write every presented frame to DIR/frame-000001.png, frame-000002.png, ...\n"
+    "  -record:FILE.mp4        encode every presented frame into the video FILE (.mp4, .mkv or .webm)\n"
+    "                          with ffmpeg, at 1/S frames a second with -constantframetime:S, else 60\n"
     "  -forcevsversion:V       the device reports vertex shader version V.0 (1 to 3)\n"
     "  -input:F=EVENT[,...]    at the start of frame F (1 is the first), feed EVENT as real input:\n"
     "                          KEY, ALT+KEY, down:KEY, up:KEY, click:X:Y, rclick:X:Y, ldown:X:Y,\n"
@@ -72,7 +74,7 @@ bool ApplyValue(const std::string& name, const std::string& value, DXUTOptions* 
     }
     if (name == "-record")
     {
-        pOptions->recordFolder = value;
+        pOptions->recordPath = value;
         return !value.empty();
     }
     if (name == "-input")

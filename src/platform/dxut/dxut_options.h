@@ -27,7 +27,7 @@ struct DXUTOptions
     int nQuitAfterFrame = 0;           // 0: run until closed
     float fConstantFrameTime = 0.0f;   // 0: measure the time between frames
     std::string screenshotPath;        // empty: no screenshot
-    std::string recordFolder;          // empty: no recording
+    std::string recordPath;            // empty: no recording; a folder, or a video file by its ending
     int nForcedVertexShaderMajor = 0;  // 0: the device's own version
     std::vector<DXUTScriptedEvent> inputScript;
     bool bNoErrorMsgBoxes = false;

@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/dxut/dxut_state.h"
+#include "platform/dxut/dxut_video_record.h"
 #include "platform/win32/wide_text.h"
 
 #include <stb_image_write.h>
@@ -118,9 +119,14 @@ void DXUTWriteFinalScreenshot()
 void DXUTRecordFrame()
 {
     DXUTState& state = GetDXUTState();
-    const std::string& folder = state.options.recordFolder;
+    const std::string& folder = state.options.recordPath;
     if (folder.empty() || state.bRecordingStopped)
         return;
+    if (DXUTIsVideoRecordPath(folder))
+    {
+        DXUTRecordVideoFrame();
+        return;
+    }
     if (state.nRecordedFrames == 0 && !MakeRecordFolder(folder))
     {
         state.bRecordingStopped = true;

@@ -22,5 +22,6 @@ void DXUTWriteFinalScreenshot();
 // without gaps. The folder is made when missing; when it cannot be made the
 // run ends with the framework's error code, and when a frame cannot be
 // written the recording stops with one line on stderr naming the file and
-// the reason, no part of that frame is left, and the run goes on.
+// the reason, no part of that frame is left, and the run goes on. A path that
+// names a video file records into it instead (dxut_video_record.h).
 void DXUTRecordFrame();

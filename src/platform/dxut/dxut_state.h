@@ -4,6 +4,7 @@
 
 #include "platform/dxut/dxut.h"
 #include "platform/dxut/dxut_options.h"
+#include "platform/dxut/dxut_video_record.h"
 
 #include <SDL.h>
 
@@ -97,6 +98,7 @@ struct DXUTState
     bool bFramePresented = false;
     int nRecordedFrames = 0;  // -record: frames written so far
     bool bRecordingStopped = false;
+    DXUTVideoPipe videoPipe;              // -record of a video file
     bool bFinalScreenshotFailed = false;  // -screenshot could not be written
 
     DXUTInputState input;

@@ -43,7 +43,7 @@ TEST(DXUTOptionsTest, AcceptsEveryOptionWithItsValue)
         {{"-screenshot:C:/a.png"},
          [](const DXUTOptions& o) { return o.screenshotPath == "C:/a.png"; },
          "colon in path"},
-        {{"-record:frames"}, [](const DXUTOptions& o) { return o.recordFolder == "frames"; }, "record"},
+        {{"-record:frames"}, [](const DXUTOptions& o) { return o.recordPath == "frames"; }, "record"},
         {{"-forcevsversion:2"}, [](const DXUTOptions& o) { return o.nForcedVertexShaderMajor == 2; }, "vs version"},
         {{"-input:1=F1", "-input:2=ESC,3=click:4:5"},
          [](const DXUTOptions& o) { return o.inputScript.size() == 3; },
