@@ -1,9 +1,10 @@
 // The settings files of this run and the values read from them: the file named
 // with --settings, or else the first settings.ini of the working directory,
 // the executable's folder, its two parents and share/veloran beside its bin
-// folder, then the user's own settings.ini over it unless the found file is the
-// run's own (see RunSettingsSavePath); the command line's values stand in for
-// the files'.
+// folder, and last the sources of a program run from its build tree
+// (ExecutableSearchRoots), then the user's own settings.ini over it unless the
+// found file is the run's own (see RunSettingsSavePath); the command line's
+// values stand in for the files'.
 #pragma once
 
 #include <string>

@@ -89,6 +89,27 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolderAsTheBuiltOneDoes)
     EXPECT_EQ(version.out, std::string("veloran ") + VELORAN_VERSION + "\n");
 }
 
+// The sources the build tree was made from are no place of an installed
+// program's: with its own files gone it says so, and names no path in them.
+TEST(Install, TheInstalledProgramNeverLooksInTheSourceTree)
+{
+    const fs::path prefix = TemporaryPath("prefix");
+    const ChildRun install = RunIn({CMAKE_COMMAND, "--install", VELORAN_BINARY_DIR, "--prefix", prefix.string()}, "");
+    ASSERT_EQ(install.nExitStatus, 0) << install.Describe() << install.out;
+    fs::remove(prefix / "share/veloran/settings.ini");
+    fs::remove_all(prefix / "share/veloran/Data");
+
+    const fs::path elsewhere = TemporaryPath("elsewhere");
+    fs::create_directories(elsewhere);
+    std::vector<std::string> installed = {(prefix / "bin/veloran").string()};
+    installed.insert(installed.end(), kShortRun.begin(), kShortRun.end());
+    const ChildRun run = RunIn(installed, elsewhere.string());
+    EXPECT_EQ(run.nExitStatus, 255) << run.Describe();
+    EXPECT_NE(run.err.find("Could not find Settings INI file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find((prefix / "share/veloran/settings.ini").string()), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(SourcePath("settings.ini")), std::string::npos) << run.err;
+}
+
 TEST(Install, TheDebianPackageHoldsTheFilesUnderUsr)
 {
     if (std::string(DPKG_DEB_COMMAND).empty())

@@ -117,6 +117,33 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"Nowhere", {{kShare, "", true}}, 255, {kWork, kBin, kPrefix, kTreeRoot, kShare}}),
     CaseName());
 
+// The program in the build tree, started from a folder that holds neither
+// settings.ini nor Data/ (nor do its parents), reads both from the source tree
+// it was built from, last in the search: it draws what it draws beside copies
+// of them.
+TEST(BuildTreeProgram, FindsItsFilesInTheSourcesFromAnyFolder)
+{
+    const std::vector<std::string> arguments = {"-constantframetime:0.0166667", "-quitafterframe:5",
+                                                "-screenshot:frame.png"};
+    const fs::path elsewhere = TemporaryPath("elsewhere");
+    fs::create_directories(elsewhere);
+    ChildCommand command;
+    command.arguments = {ProgramPath(), "-headless", "-noerrormsgboxes"};
+    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+    command.folder = elsewhere.string();
+    command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const ChildRun run = RunChild(command, {.nTimeoutSeconds = 60});
+    ASSERT_EQ(run.nExitStatus, 0) << run.Describe();
+    EXPECT_EQ(run.err, "");
+
+    ScratchFolder beside;
+    const ChildRun besideRun = RunProgram(beside, arguments);
+    ASSERT_EQ(besideRun.nExitStatus, 0) << besideRun.Describe();
+    const Picture picture = LoadPicture((elsewhere / "frame.png").string());
+    ASSERT_EQ(picture.nWidth, 1024);
+    EXPECT_TRUE(picture == LoadPicture(beside.File("frame.png"))) << "another picture than beside the copies";
+}
+
 struct HintCase
 {
     const char* szName;

@@ -1,8 +1,10 @@
 #include "platform/dxut/dxut_media_search.h"
 
+#include "platform/dxut/dxut_build_tree.h"
 #include "platform/dxut/dxut_errors.h"
 #include "platform/win32/wide_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <system_error>
@@ -44,6 +46,26 @@ HRESULT CopyResult(const std::wstring& text, WCHAR* pDestPath, int cchDest, HRES
     return hrFound;
 }
 
+// The working directory and its two parents.
+const fs::path kWorkingRoots[] = {fs::path(), fs::path(".."), fs::path("../..")};
+// The folder the program's media lie in, in every root.
+constexpr const char* kMediaFolder = "Data";
+
+bool HoldsMediaFolder(const fs::path& root)
+{
+    std::error_code error;
+    return fs::is_directory(root / kMediaFolder, error);
+}
+
+// The source tree of a build-tree program stands in only where no other root
+// holds a media folder: one that does (a copy with a file left out on
+// purpose, an installed one) is never made whole from the sources unseen.
+bool SourceTreeServes(const std::vector<fs::path>& executableRoots)
+{
+    return std::none_of(std::begin(kWorkingRoots), std::end(kWorkingRoots), HoldsMediaFolder) &&
+           std::none_of(executableRoots.begin(), executableRoots.end(), HoldsMediaFolder);
+}
+
 }  // namespace
 
 std::vector<fs::path> ExecutableSearchRoots()
@@ -52,13 +74,17 @@ std::vector<fs::path> ExecutableSearchRoots()
     if (executable.empty())
         return {};
     const fs::path folder = executable.parent_path();
-    return {folder, folder.parent_path(), folder.parent_path().parent_path(),
-            folder.parent_path() / "share" / executable.filename()};
+    std::vector<fs::path> roots = {folder, folder.parent_path(), folder.parent_path().parent_path(),
+                                   folder.parent_path() / "share" / executable.filename()};
+    const std::optional<fs::path> sourceTree = DXUTBuildTreeSourceFolder(executable);
+    if (sourceTree && SourceTreeServes(roots))
+        roots.push_back(*sourceTree);
+    return roots;
 }
 
 std::vector<fs::path> MediaSearchRoots()
 {
-    std::vector<fs::path> roots = {fs::path(), fs::path(".."), fs::path("../..")};
+    std::vector<fs::path> roots(std::begin(kWorkingRoots), std::end(kWorkingRoots));
     const std::vector<fs::path> executableRoots = ExecutableSearchRoots();
     roots.insert(roots.end(), executableRoots.begin(), executableRoots.end());
     return roots;

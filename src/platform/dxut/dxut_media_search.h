@@ -1,7 +1,8 @@
 // DXUTFindDXSDKMediaFileCch: finds a media file given relative to the program.
 // Backslashes in the name are folder separators. The search tries the working
 // directory, the executable's folder, and up to two parents of each, then the
-// folder an installed program's files go to, share/NAME beside its bin folder.
+// folder an installed program's files go to, share/NAME beside its bin folder,
+// then the source tree of a program run from its build tree.
 #pragma once
 
 #include "platform/win32/win32_types.h"
@@ -33,5 +34,7 @@ std::vector<std::filesystem::path> MediaSearchRoots();
 
 // The folders that belong to the executable, in order: its own, its two
 // parents, and share/NAME in its parent, where an installed program (bin/NAME)
-// finds its files. Empty when the executable cannot be found.
+// finds its files; last, for a program in the build tree it was built in, the
+// source tree, when none of these nor the working directory and its two
+// parents holds a Data folder. Empty when the executable cannot be found.
 std::vector<std::filesystem::path> ExecutableSearchRoots();
