@@ -4,6 +4,7 @@
 #include "app/FrameUpdate.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
+#include "platform/dxut/dxut_build_tree.h"
 #include "platform/dxut/dxut_stop_signals.h"
 
 #include <malloc.h>
@@ -25,6 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // a stop during it must end it, not wait for it.
     DXUTInstallStopSignalHandlers();
     mallopt(M_ARENA_MAX, kMaxMallocHeaps);
+    DXUTSetBuildTree(VELORAN_BUILD_TREE, VELORAN_SOURCE_TREE);
 
     // --help, --version and a bad option end the run here, before the settings
     // are read or the flock is built.

@@ -4,21 +4,28 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+fs::path s_BuildTree;
+fs::path s_SourceTree;
+
+}  // namespace
+
+void DXUTSetBuildTree(const fs::path& buildTree, const fs::path& sourceTree)
+{
+    // The executable's path is the kernel's, with every link resolved: the
+    // build tree is compared in the same form.
+    std::error_code error;
+    s_BuildTree = fs::weakly_canonical(buildTree, error);
+    s_SourceTree = error ? fs::path() : sourceTree;
+}
+
 std::optional<fs::path> DXUTBuildTreeSourceFolder(const fs::path& executable)
 {
-#if defined(DXUT_SOURCE_TREE) && defined(DXUT_BUILD_TREE)
-    // The executable's path is the kernel's, with every link resolved: the
-    // recorded tree is compared in the same form.
-    std::error_code error;
-    const fs::path buildTree = fs::weakly_canonical(DXUT_BUILD_TREE, error);
-    if (error || buildTree.empty())
+    if (s_SourceTree.empty())
         return std::nullopt;
-    const fs::path inside = executable.lexically_relative(buildTree);
+    const fs::path inside = executable.lexically_relative(s_BuildTree);
     if (inside.empty() || *inside.begin() == "..")
         return std::nullopt;
-    return fs::path(DXUT_SOURCE_TREE);
-#else
-    (void)executable;
-    return std::nullopt;
-#endif
+    return s_SourceTree;
 }
