@@ -15,6 +15,7 @@
 #include "render/SmallMesh.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <new>
 
@@ -31,17 +32,19 @@ float s_fMeshRadius = 0.0f;
 // Whether the device draws on the CPU, as its adapter says.
 bool s_bSoftwareRasterizer = false;
 
-// The per-instance arrays and the packing's counts of each piece of them; all
-// exist, for nCapacity agents, or none does.
+// The per-instance arrays, the packing's counts of each piece of them and the
+// extent pieces; all exist, for nCapacity agents, or none does.
 struct InstanceArrays
 {
     D3DXMATRIX* pMatrices = nullptr;
     D3DXCOLOR* pColors = nullptr;
     AgentLook* pLooks = nullptr;
     LookCounts* pPieceCounts = nullptr;
+    AgentExtentPiece* pExtentPieces = nullptr;
     int nCapacity = 0;
 };
 InstanceArrays s_Instances;
+AgentExtent s_LastExtent;
 
 // The splat's image, of the back buffer's size while far agents are
 // splatted (none otherwise), and the view-projection of the frame filled last.
@@ -247,7 +250,9 @@ void FreeAgentInstances()
     delete[] s_Instances.pColors;
     delete[] s_Instances.pLooks;
     delete[] s_Instances.pPieceCounts;
+    delete[] s_Instances.pExtentPieces;
     s_Instances = InstanceArrays();
+    s_LastExtent = AgentExtent();
 }
 
 void FitAgentInstances(int nAgents)
@@ -261,7 +266,9 @@ void FitAgentInstances(int nAgents)
     s_Instances.pColors = new (std::nothrow) D3DXCOLOR[nCount];
     s_Instances.pLooks = new (std::nothrow) AgentLook[nCount];
     s_Instances.pPieceCounts = new (std::nothrow) LookCounts[PackPieceCount(nWanted)];
-    if (!s_Instances.pMatrices || !s_Instances.pColors || !s_Instances.pLooks || !s_Instances.pPieceCounts)
+    s_Instances.pExtentPieces = new (std::nothrow) AgentExtentPiece[ExtentPieceCount(nCount)];
+    if (!s_Instances.pMatrices || !s_Instances.pColors || !s_Instances.pLooks || !s_Instances.pPieceCounts ||
+        !s_Instances.pExtentPieces)
     {
         FreeAgentInstances();
         return;
@@ -303,24 +310,50 @@ AgentFill MakeAgentFill(const FlockState& flock)
     fill.pLooks = s_Instances.pLooks;
     fill.nCapacity = static_cast<size_t>(s_Instances.nCapacity);
     fill.pSplat = BeginSplat();
+    fill.pExtentPieces = s_Instances.pExtentPieces;
+    std::fill_n(fill.pExtentPieces, ExtentPieceCount(fill.nCapacity), AgentExtentPiece());
+    // Last frame's centre keeps the sphere tight, since the flock has moved
+    // little since; the first fill measures from the root.
+    fill.vExtentReference = s_LastExtent.bKnown
+                              ? Vector3(s_LastExtent.vCentre.x, s_LastExtent.vCentre.y, s_LastExtent.vCentre.z)
+                              : flock.Position(flock.Root());
     return fill;
 }
 
 void FillAgentRange(void* pFill, size_t nBegin, size_t nEnd)
 {
     const AgentFill& fill = *static_cast<const AgentFill*>(pFill);
+    assert((nEnd - nBegin >= kAgentsPerExtentPiece || nEnd >= fill.pFlock->AgentCount()) &&
+           "A fill range shorter than an extent piece may share its piece with the next range: hand longer ranges.");
     nEnd = std::min(nEnd, fill.nCapacity);
+    if (nBegin >= nEnd)
+        return;
+    AgentExtentPiece& piece = fill.pExtentPieces[nBegin / kAgentsPerExtentPiece];
     for (size_t i = nBegin; i < nEnd; ++i)
     {
         const uint32_t nAgent = static_cast<uint32_t>(i);
-        const D3DXMATRIX& mWorld = fill.pMatrices[i] =
-            InstanceMatrix(fill.pFlock->Heading(nAgent), fill.pFlock->Position(nAgent));
+        const Vector3 vAgent = fill.pFlock->Position(nAgent);
+        const D3DXMATRIX& mWorld = fill.pMatrices[i] = InstanceMatrix(fill.pFlock->Heading(nAgent), vAgent);
         const D3DXCOLOR& color = fill.pColors[i] = fill.colors[fill.pFlock->ColorIndexOf(nAgent) & 7];
         const D3DXVECTOR3 vPosition(mWorld._41, mWorld._42, mWorld._43);
         const AgentLook look = fill.pLooks[i] = LookOf(fill.lookTest, vPosition);
         if (look == AgentLook::Point && fill.pSplat)
             SplatAgent(*fill.pSplat, vPosition, static_cast<D3DCOLOR>(color));
+        AddToExtentPiece(&piece, vAgent, fill.vExtentReference);
     }
+}
+
+void GatherAgentExtent(const AgentFill& fill)
+{
+    const size_t nAgents = fill.pFlock->AgentCount();
+    s_LastExtent = fill.nCapacity >= nAgents
+                     ? MergeExtentPieces(fill.pExtentPieces, ExtentPieceCount(nAgents), fill.vExtentReference)
+                     : AgentExtent();
+}
+
+const AgentExtent& AgentExtentOfLastFill()
+{
+    return s_LastExtent;
 }
 
 void SetAgentSceneConstants(const SceneView& view)

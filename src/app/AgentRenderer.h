@@ -5,6 +5,7 @@
 // functions below.
 #pragma once
 
+#include "app/AgentExtent.h"
 #include "config/StartupSettings.h"
 #include "render/AgentDraw.h"
 #include "render/AgentResources.h"
@@ -55,8 +56,9 @@ void FitAgentInstances(int nAgents);
 D3DXMATRIX InstanceMatrix(const Vector3& vHeading, const Vector3& vPosition);
 
 // What one frame's fill reads: the flock, how each agent is drawn for this
-// frame's camera, the palette's colours by index, and the arrays it writes,
-// with the splat its far agents go to (null unless they are splatted).
+// frame's camera, the palette's colours by index, the arrays it writes, the
+// splat its far agents go to (null unless they are splatted), and the pieces
+// it measures the agents' extent in, from the reference point.
 struct AgentFill
 {
     const FlockState* pFlock = nullptr;
@@ -67,14 +69,24 @@ struct AgentFill
     AgentLook* pLooks = nullptr;
     size_t nCapacity = 0;
     const AgentSplat* pSplat = nullptr;
+    AgentExtentPiece* pExtentPieces = nullptr;
+    Vector3 vExtentReference;
 };
 
-// The fill of this frame, for the camera's view and projection; an emptied
-// splat image for it when far agents are splatted.
+// The fill of this frame, for the camera's view and projection, with its
+// extent pieces emptied, and an emptied splat image for it when far agents are
+// splatted.
 AgentFill MakeAgentFill(const FlockState& flock);
-// Fills the records of the agents [nBegin, nEnd) as far as the arrays reach;
-// pFill is an AgentFill. Runs on the workers, each on its own range.
+// Fills the records of the agents [nBegin, nEnd) as far as the arrays reach,
+// and adds them to the extent piece of the range; pFill is an AgentFill. Runs
+// on the workers, each on its own range, at least kAgentsPerExtentPiece long
+// unless it ends the flock.
 void FillAgentRange(void* pFill, size_t nBegin, size_t nEnd);
+// Once every range is filled: the sphere round the agents, from the pieces.
+void GatherAgentExtent(const AgentFill& fill);
+// The sphere round the agents as the last fill found them; not known before
+// the first fill, or while the arrays do not cover the flock.
+const AgentExtent& AgentExtentOfLastFill();
 
 // The effect's constants of this frame's view, while the effect exists.
 void SetAgentSceneConstants(const SceneView& view);

@@ -1,5 +1,7 @@
 #include "app/CameraControl.h"
 
+#include "app/AgentRenderer.h"
+#include "app/FollowCamera.h"
 #include "flock/FlockState.h"
 #include "flock/SteeringParams.h"
 #include "platform/win32/virtual_keys.h"
@@ -19,9 +21,14 @@ constexpr int kFastestFlySpeedStep = 2;
 constexpr float kShiftSlowdown = 0.1f;
 }  // namespace
 
+float StartFlySpeed()
+{
+    return 1.3f * g_fWorldSize;
+}
+
 float FlySpeed()
 {
-    const float fSpeed = 1.3f * g_fWorldSize * std::ldexp(1.0f, g_nFlySpeedStep);
+    const float fSpeed = StartFlySpeed() * std::ldexp(1.0f, g_nFlySpeedStep);
     return DXUTIsKeyDown(VK_SHIFT) ? fSpeed * kShiftSlowdown : fSpeed;
 }
 
@@ -30,19 +37,29 @@ void StepFlySpeed(int nNotches)
     g_nFlySpeedStep = std::clamp(g_nFlySpeedStep + nNotches, kSlowestFlySpeedStep, kFastestFlySpeedStep);
 }
 
+void ResetCameraView()
+{
+    ApplyCameraMode();
+    if (g_bFollowFlock)
+        PlaceFollowingEye();
+}
+
 void ToggleFollowFlock()
 {
     g_bFollowFlock = !g_bFollowFlock;
-    ApplyCameraMode();
+    if (g_bFollowFlock)
+        StartFollowing();
+    ResetCameraView();
 }
 
-void MoveCamera(float fRealElapsedTime)
+void MoveCamera(float fRealElapsedTime, float fFlockElapsedTime)
 {
     SetCameraFlySpeed(FlySpeed());
     if (g_bFollowFlock && g_pFlock)
     {
-        const D3DXVECTOR3 vRoot = g_pFlock->Position(g_pFlock->Root());
-        g_Camera.SetOrbitCenter(&vRoot);
+        AgentExtent extent = AgentExtentOfLastFill();
+        extent.fRadius += g_fMaxSpeed * std::max(0.0f, fFlockElapsedTime);
+        FollowAgents(extent, fRealElapsedTime);
     }
     else
     {

@@ -1,6 +1,7 @@
 #include "app/DeviceCallbacks.h"
 
 #include "app/AgentRenderer.h"
+#include "app/CameraControl.h"
 #include "app/FlockRun.h"
 #include "app/Panel.h"
 #include "app/Startup.h"
@@ -63,7 +64,7 @@ HRESULT CALLBACK OnResetDevice(IDirect3DDevice9* pd3dDevice, const D3DSURFACE_DE
     if (FAILED(hr = ResetAgentRenderer(pd3dDevice)))
         return hr;
 
-    ApplyCameraMode();
+    ResetCameraView();
     if (FAILED(hr = g_SkyBox->OnResetDevice(pd3dDevice)))
         return hr;
     RestartStepDraws();

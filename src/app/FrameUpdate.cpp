@@ -57,7 +57,7 @@ bool TextBackingShown()
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime, void*)
 {
     const FrameTime time = DecideFrameTime(fElapsedTime);
-    MoveCamera(time.fRealSeconds);
+    MoveCamera(time.fRealSeconds, time.bStepFlock ? time.fFlockSeconds : 0.0f);
 
     if (g_bRebuildInstanceData)
     {
@@ -80,10 +80,13 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     if (time.bStepFlock)
     {
         g_pFlockStepper->Step(CurrentStepParams(time.fFlockSeconds), AgentRangeVisitor{FillAgentRange, &fill});
-        return;
     }
-    g_pWorkerPool->ForEachRange(g_pFlock->AgentCount(), kAgentsPerFillPiece,
-                                [&fill](size_t nBegin, size_t nEnd) { FillAgentRange(&fill, nBegin, nEnd); });
+    else
+    {
+        g_pWorkerPool->ForEachRange(g_pFlock->AgentCount(), kAgentsPerFillPiece,
+                                    [&fill](size_t nBegin, size_t nEnd) { FillAgentRange(&fill, nBegin, nEnd); });
+    }
+    GatherAgentExtent(fill);
 }
 
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing, void*)

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "platform/dxut/dxut_build_tree.h"
 #include "platform/dxut/dxut_stop_signals.h"
+#include "render/CameraSetup.h"
 
 #include <malloc.h>
 
@@ -33,6 +34,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     int nExitCode = 0;
     if (!ReadProgramCommandLine(&nExitCode))
         return nExitCode;
+    // The first device reset then starts following at the mode's start view.
+    g_bFollowFlock = g_ProgramOptions.bFollow;
 
     DXUTSetCallbackDeviceCreated(OnCreateDevice);
     DXUTSetCallbackDeviceReset(OnResetDevice);

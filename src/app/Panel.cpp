@@ -1,5 +1,6 @@
 #include "app/Panel.h"
 
+#include "app/CameraControl.h"
 #include "app/FlockRun.h"
 #include "app/NamedPresets.h"
 #include "app/PanelNote.h"
@@ -363,7 +364,7 @@ void CALLBACK OnGUIEvent(UINT, int nControlID, CDXUTControl*, void*)
         break;
     case IDC_TOGGLE_CAMERA:
         g_bAngledCamera = !g_bAngledCamera;
-        ApplyCameraMode();
+        ResetCameraView();
         break;
     case IDC_DEFAULT_WEIGHTS: RestoreDefaultWeights(); break;
     case IDC_RESTART_FLOCK: RestartFlockFromSettings(); break;

@@ -30,6 +30,7 @@ const char kUsageText[] =
     "  --threads N             N worker threads (0 to 256, 0: one per hardware thread) in place\n"
     "                          of Threads\n"
     "  --seed N                the flock of seed N (0 to 4294967295) in place of the file's Seed\n"
+    "  --follow                follow the flock from the start, as F does\n"
     "\n";
 
 struct IntegerOption
@@ -137,6 +138,11 @@ bool ParseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
         if (argument == "--version")
         {
             pOptions->bVersion = true;
+            continue;
+        }
+        if (argument == "--follow")
+        {
+            pOptions->bFollow = true;
             continue;
         }
         if (argument.rfind("--", 0) != 0)

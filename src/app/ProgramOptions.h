@@ -1,6 +1,7 @@
 // The program's own command-line options, in the Linux style beside the
 // framework's single-dash ones: --help and --version, the settings file to
-// read, and values that stand in for the file's. The whole command line is
+// read, values that stand in for the file's, and following the flock from the
+// start. The whole command line is
 // checked before the settings are read or the flock is built, so a mistyped
 // option costs no wait and shows no box.
 #pragma once
@@ -17,6 +18,7 @@ struct ProgramOptions
     StartupOverrides overrides;
     bool bHelp = false;
     bool bVersion = false;
+    bool bFollow = false;  // --follow: the camera follows the flock from the start
 };
 
 // The options of this run, read by ReadProgramCommandLine.

@@ -4,6 +4,7 @@
 #include "platform/dxut/dxut.h"
 #include "render/SafeRelease.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,17 @@ namespace {
 // on screen.
 constexpr FLOAT kTriangle[3][3] = {{-1.0f, -1.0f, 0.5f}, {-1.0f, 3.0f, 0.5f}, {3.0f, -1.0f, 0.5f}};
 constexpr DWORD kTriangleFVF = D3DFVF_XYZ;
+
+// How far from the origin along any axis the free camera's box lets the eye go.
+constexpr float kFreeEyeReach = 975.0f;
+
+// How much the cube grows for an eye at vEye: not at all inside the free
+// camera's box, and beyond it in proportion to the eye's reach.
+float CubeGrowth(const D3DXVECTOR3& vEye)
+{
+    const float fReach = std::max({std::fabs(vEye.x), std::fabs(vEye.y), std::fabs(vEye.z)});
+    return std::max(1.0f, fReach / kFreeEyeReach);
+}
 
 // The square projection has 1 on its diagonal in x and y, so a pixel at
 // normalised device position (x, y) looks along (x, y, 1) in view space, and a
@@ -116,9 +128,9 @@ bool SkyBox::CoversView(const D3DXMATRIX& mView)
     D3DXMATRIX mViewToWorld;
     if (!D3DXMatrixInverse(&mViewToWorld, nullptr, &mView))
         return false;
-    const float fInside = kHalfSize - kNearPlane;
-    return std::fabs(mViewToWorld._41) < fInside && std::fabs(mViewToWorld._42) < fInside &&
-           std::fabs(mViewToWorld._43) < fInside;
+    const D3DXVECTOR3 vEye(mViewToWorld._41, mViewToWorld._42, mViewToWorld._43);
+    const float fInside = kHalfSize * CubeGrowth(vEye) - kNearPlane;
+    return std::fabs(vEye.x) < fInside && std::fabs(vEye.y) < fInside && std::fabs(vEye.z) < fInside;
 }
 
 void SkyBox::Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pView)
@@ -126,10 +138,12 @@ void SkyBox::Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pView)
     D3DXMATRIX mViewToWorld;
     if (!m_pVB || !m_pProgram || !D3DXMatrixInverse(&mViewToWorld, nullptr, pView))
         return;
+    const float fGrowth = CubeGrowth(D3DXVECTOR3(mViewToWorld._41, mViewToWorld._42, mViewToWorld._43));
+    const float fFarPlane = kFarPlane * fGrowth;
     // Depth of the sky's projection, z / w = f / (f - n) - f n / ((f - n) t).
-    const float fDepthScale = kFarPlane / (kFarPlane - kNearPlane);
+    const float fDepthScale = fFarPlane / (fFarPlane - kNearPlane);
     const FLOAT depth[4] = {fDepthScale, -kNearPlane * fDepthScale, 0.0f, 0.0f};
-    const FLOAT cube[4] = {kHalfSize, kNearPlane, kFarPlane, 0.0f};
+    const FLOAT cube[4] = {kHalfSize * fGrowth, kNearPlane, fFarPlane, 0.0f};
     m_pProgram->SetMatrix("uViewToWorld", &mViewToWorld.m[0][0]);
     m_pProgram->SetFloat3("uEye", &mViewToWorld._41);
     m_pProgram->SetFloat4("uCube", cube);

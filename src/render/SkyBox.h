@@ -42,6 +42,9 @@ public:
 
     // Draws the cube around the viewer, seen through pView with the sky's own
     // projection, writing colour (alpha 0) and depth as the cube's faces would.
+    // An eye that has left the free camera's box (following a spread flock from
+    // far away) sees the cube grown about the origin just enough to hold it, so
+    // the stars stay around it and grow smoothly from their usual place.
     void Render(IDirect3DDevice9* pDevice, const D3DXMATRIX* pView);
 
     IDirect3DVertexBuffer9* m_pVB = nullptr;

@@ -1,10 +1,14 @@
 #include "probe_report.h"
 
+#include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
+#include "app/FollowCamera.h"
+#include "app/Panel.h"
 #include "flock/FlockBuild.h"
 #include "flock/FlockState.h"
 #include "render/CameraSetup.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ReportCamera()
@@ -20,6 +24,8 @@ void ReportCamera()
     Report("g_bFollowFlock", g_bFollowFlock);
     Report("g_nFlySpeedStep", g_nFlySpeedStep);
     Report("flySpeed", FlySpeed());
+    Report("g_fFollowZoom", g_fFollowZoom);
+    Report("panelLeft", g_HUD.GetPanelRect().nLeft);
     if (!g_pFlock)
         return;
     // Where the root group and the agents are in the picture: normalised device
@@ -33,11 +39,26 @@ void ReportCamera()
         return vDevice;
     };
     Report("rootInView", InView(g_pFlock->Position(g_pFlock->Root())));
+    // Every agent's place in the picture: how many are in it, the box of their
+    // places (the worst agent on each side), and where their mean lies.
     int nAgentsInView = 0;
+    D3DXVECTOR3 vLeast(INFINITY, INFINITY, INFINITY), vMost(-INFINITY, -INFINITY, -INFINITY);
+    Vector3 vSum;
     for (uint32_t nAgent = 0; nAgent < g_pFlock->AgentCount(); ++nAgent)
     {
         const D3DXVECTOR3 v = InView(g_pFlock->Position(nAgent));
         nAgentsInView += std::abs(v.x) <= 1.0f && std::abs(v.y) <= 1.0f && v.z >= 0.0f && v.z <= 1.0f;
+        vLeast = D3DXVECTOR3(std::min(vLeast.x, v.x), std::min(vLeast.y, v.y), std::min(vLeast.z, v.z));
+        vMost = D3DXVECTOR3(std::max(vMost.x, v.x), std::max(vMost.y, v.y), std::max(vMost.z, v.z));
+        vSum = vSum + g_pFlock->Position(nAgent);
     }
     Report("agentsInView", nAgentsInView);
+    Report("agentsViewLeast", vLeast);
+    Report("agentsViewMost", vMost);
+    const float fCount = static_cast<float>(std::max<uint32_t>(1, g_pFlock->AgentCount()));
+    const Vector3 vMean = vSum * (1.0f / fCount);
+    Report("agentsMean", vMean);
+    Report("agentsMeanInView", InView(vMean));
+    Report("extentCentre", AgentExtentOfLastFill().vCentre);
+    Report("extentRadius", AgentExtentOfLastFill().fRadius);
 }

@@ -21,6 +21,6 @@ void Report(const char* szKey, const char* szValue);
 void ReportPanel();
 
 // What the camera shows beyond its eye: the direction it looks in, the aspect
-// ratio of its projection, its follow mode and fly speed, and where the root
-// group and the agents are in the picture.
+// ratio of its projection, its follow mode, zoom and fly speed, the panel's
+// left edge, and where the root group and the agents are in the picture.
 void ReportCamera();

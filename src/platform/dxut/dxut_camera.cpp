@@ -115,6 +115,15 @@ void CBaseCamera::SetOrbitCenter(const D3DXVECTOR3* pvCenter)
         m_vOrbitCenter = *pvCenter;
 }
 
+void CBaseCamera::SetOrbitDistance(FLOAT fDistance)
+{
+    if (!m_bOrbit)
+        return;
+    D3DXVECTOR3 vToEye = m_vEye - m_vOrbitCenter;
+    D3DXVec3Normalize(&vToEye, &vToEye);
+    m_vEye = m_vOrbitCenter + vToEye * std::max(kMinOrbitDistance, fDistance);
+}
+
 LRESULT CBaseCamera::HandleMessages(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg)

@@ -39,6 +39,10 @@ public:
     // The point to orbit, or null for free flight. Moving the centre of an
     // orbit carries the eye and the Home position along with it.
     void SetOrbitCenter(const D3DXVECTOR3* pvCenter);
+    // In an orbit, puts the eye at fDistance from the centre on its line from
+    // the centre (never nearer than the least orbit distance); the keys' move
+    // of the next frame goes on from there.
+    void SetOrbitDistance(FLOAT fDistance);
 
     const D3DXMATRIX* GetViewMatrix() const { return &m_mView; }
     const D3DXMATRIX* GetProjMatrix() const { return &m_mProj; }
