@@ -14,7 +14,7 @@ const KeyAction kKeyActions[kKeyHelpLines - 1] = {
     {L"Right button, drag", L"turn the view (oblique camera)"},
     {L"Home", L"the camera back to its start"},
     {L"C", L"oblique camera or the view from above"},
-    {L"F", L"follow the flock, or stop following"},
+    {L"F", L"follow and frame the flock, or stop"},
     {L"PAUSE", L"pause time, or go on"},
     {L". (period)", L"one frame on while paused"},
     {L"F1", L"the first help page, or none"},
