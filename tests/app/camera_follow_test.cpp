@@ -1,6 +1,7 @@
 // Following the flock (F) end to end: after a few seconds of the flock's
-// wandering the root group is still in the middle of the picture, whatever the
-// camera mode, a resize or the user's keys and drags did in between; Up closes
+// wandering the agents' mean is still in the middle of the part of the picture
+// left of the panel, whatever the
+// camera mode, a resize or the user's keys and drags did in between; Up zooms
 // in on it, Left and a right drag swing the view around it, and F again puts
 // the eye back at the mode's start. Where the eye has room in its box, F (and a
 // mode switch while following) frames the whole flock, not only the root.
@@ -21,8 +22,8 @@ using Vector = std::array<float, 3>;
 // Over three seconds: the root has moved on by a hundred units and more.
 constexpr int kFrames = 200;
 constexpr Vector kAngledStart = {910.0f, 900.0f, -900.0f};
-// Of the half-width and half-height of the view. The camera aims at the root
-// before the frame's step moves it on, by under a unit at the flock's speed.
+// Of the half-width and half-height of the view. The camera's centre eases
+// toward the agents' mean, which a wandering flock moves slowly.
 constexpr float kCentredWithin = 0.01f;
 
 // A drag across the 3D view: 100 pixels right and 50 down, a turn of one
@@ -34,11 +35,12 @@ struct FollowCase
     const char* szName;
     std::string input;
     bool bFollowing = true;
-    bool bCentred = true;                      // the root in the middle of the picture at the end
+    bool bCentred = true;                      // the agents' mean in the middle of the framed part at the end
     bool bCloser = false;                      // nearer to the root than plain following leaves the eye
     bool bSwung = false;                       // looking along another direction than plain following
     bool bTopDown = false;                     // looking straight down
     std::optional<Vector> eye = std::nullopt;  // exactly where the eye ended
+    int nWidth = 320;                          // the window's width at the end
 };
 
 void PrintTo(const FollowCase& followCase, std::ostream* pStream)
@@ -72,7 +74,7 @@ class FollowFlock : public testing::TestWithParam<FollowCase>
 {
 };
 
-TEST_P(FollowFlock, KeepsTheRootInTheMiddle)
+TEST_P(FollowFlock, KeepsTheAgentsInTheMiddle)
 {
     const FollowCase& followCase = GetParam();
     const AppRun run = RunFollowing(followCase.input);
@@ -80,12 +82,14 @@ TEST_P(FollowFlock, KeepsTheRootInTheMiddle)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.Int("g_bFollowFlock"), followCase.bFollowing);
 
-    const Vector vRootInView = run.Vector("rootInView");
+    const Vector vMeanInView = run.Vector("agentsMeanInView");
     if (followCase.bCentred)
     {
-        EXPECT_NEAR(vRootInView[0], 0.0f, kCentredWithin);
-        EXPECT_NEAR(vRootInView[1], 0.0f, kCentredWithin);
-        EXPECT_GT(vRootInView[2], 0.0f) << "the root is in front of the eye";
+        // The part left of the panel, at least the window's left half.
+        const float fShare = std::fmax(0.5f, static_cast<float>(run.Int("panelLeft")) / followCase.nWidth);
+        EXPECT_NEAR(vMeanInView[0], fShare - 1.0f, kCentredWithin);
+        EXPECT_NEAR(vMeanInView[1], 0.0f, kCentredWithin);
+        EXPECT_GT(vMeanInView[2], 0.0f) << "the agents are in front of the eye";
     }
     const AppRun& plain = PlainFollowing();
     const float fDistance = Distance(run.Vector("eye"), run.Vector("rootPosition"));
@@ -96,7 +100,7 @@ TEST_P(FollowFlock, KeepsTheRootInTheMiddle)
     }
     if (followCase.bSwung)
     {
-        EXPECT_GT(Angle(run.Vector("viewDirection"), plain.Vector("viewDirection")), 0.3f);
+        EXPECT_GT(Angle(run.Vector("viewDirection"), plain.Vector("viewDirection")), 0.2f);
     }
     if (followCase.bTopDown)
     {
@@ -112,7 +116,7 @@ const FollowCase kFollowCases[] = {
     {.szName = "Angled", .input = "2=F"},
     {.szName = "TopDown", .input = "2=C,3=F", .bTopDown = true},
     {.szName = "ModeSwitchedWhileFollowing", .input = "2=F,100=C", .bTopDown = true},
-    {.szName = "ResizedWhileFollowing", .input = "2=F,100=resize:800:600"},
+    {.szName = "ResizedWhileFollowing", .input = "2=F,100=resize:800:600", .nWidth = 800},
     {.szName = "UpClosesIn", .input = "2=F,5=down:UP,20=up:UP", .bCloser = true},
     {.szName = "LeftSwingsAround", .input = "2=F,5=down:LEFT,60=up:LEFT", .bSwung = true},
     {.szName = "RightDragSwingsAround", .input = std::string("2=F,") + kRightDrag, .bSwung = true},

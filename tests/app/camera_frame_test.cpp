@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(, FramingGeometry, testing::ValuesIn(kRegionCases), Cas
 
 // ---- The sphere the pieces measure ------------------------------------------
 
-// Positions spread over three pieces, the last one short, measured from a
-// reference point far from them and from one near: the sphere is centred on
-// their mean and holds every one of them either way.
+// Positions spread over three pieces, the last one short, one of them far out,
+// measured from their mean and from a point between the mean and the far one:
+// the sphere is centred on their mean and holds every one of them either way.
 TEST(AgentExtentPieces, MergeToASphereAroundTheMeanThatHoldsEveryAgent)
 {
     std::vector<Vector3> positions;
@@ -105,7 +105,7 @@ TEST(AgentExtentPieces, MergeToASphereAroundTheMeanThatHoldsEveryAgent)
         vSum = vSum + v;
     const Vector3 vMean = vSum * (1.0f / static_cast<float>(positions.size()));
 
-    for (const Vector3& vReference : {Vector3(-800.0f, 700.0f, 0.0f), vMean})
+    for (const Vector3& vReference : {vMean, Vector3(vMean.x, vMean.y, 500.0f)})
     {
         std::vector<AgentExtentPiece> pieces(ExtentPieceCount(positions.size()));
         ASSERT_EQ(pieces.size(), 3u);

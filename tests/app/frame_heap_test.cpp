@@ -75,6 +75,8 @@ const FrameHeapCase kFrameHeapCases[] = {
     {"EveryDebugDrawing", SettingsFor(50), "-input:2=click:902:94,3=click:902:124,4=click:902:154,5=click:902:184"},
     {"AgentsOff", kFlock, "-input:2=click:902:64"},
     {"TopDownWithoutHelp", kFlock, "-input:2=C,3=F1"},
+    // Following: the fill's extent pieces, their merge and the eased framing.
+    {"FollowingAndZooming", kFlock, "-input:2=F,25=down:UP,40=up:UP"},
     {"StatsOff", kFlock, "-input:2=F4"},
     // A paused frame fills the instance records on the workers without a step.
     {"Paused", kFlock, "-input:2=PAUSE"},
