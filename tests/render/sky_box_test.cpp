@@ -1,6 +1,7 @@
 // The star sky's one triangle: it writes every pixel exactly when it says it
-// covers the view, shows the cube's far faces from outside the cube, and
-// leaves the depth the cube's own faces would.
+// covers the view, which it does wherever the eye is (past the free camera's
+// box the cube grows to hold it), and leaves the depth the cube's own faces
+// would.
 #include "gl_device_fixture.h"
 #include "render/SkyBox.h"
 
@@ -75,9 +76,10 @@ TEST_F(SkyBoxDraw, WritesEveryPixelWhereverItSaysItCoversTheView)
         {"the program's start eye", {910, 900, -900}, {0, 0, 0}, true},
         {"near a corner, toward it", {990, 990, -990}, {1000, 1000, -1000}, true},
         {"just farther than the near plane from a face", {999.85f, 0, 0}, {2000, 0, 0}, true},
-        {"nearer a face than the near plane", {999.95f, 0, 0}, {2000, 0, 0}, false},
-        {"outside, toward the cube", {3000, 0, 0}, {0, 0, 0}, false},
-        {"outside, away from the cube", {3000, 0, 0}, {4000, 0, 0}, false},
+        // Past the free camera's box the cube grows to hold the eye.
+        {"nearer a face than the near plane", {999.95f, 0, 0}, {2000, 0, 0}, true},
+        {"far out, toward the origin", {3000, 0, 0}, {0, 0, 0}, true},
+        {"far out, away from the origin", {3000, 0, 0}, {4000, 0, 0}, true},
     };
     for (const Case& c : cases)
     {
@@ -86,43 +88,39 @@ TEST_F(SkyBoxDraw, WritesEveryPixelWhereverItSaysItCoversTheView)
         EXPECT_EQ(SkyBox::CoversView(mView), c.bCovers);
         DrawSky(mView);
         const size_t nClear = kSize * kSize - Read().CountNot(kClearColour);
-        if (c.bCovers)
-            EXPECT_EQ(nClear, 0u);
-        else
-            EXPECT_GT(nClear, 0u) << "a view the sky does not cover, chosen to leave the background somewhere";
+        EXPECT_EQ(nClear == 0u, c.bCovers);
     }
-}
-
-TEST_F(SkyBoxDraw, FromOutsideShowsTheInsideOfTheFarFacesThroughTheCube)
-{
-    DrawSky(LookAt({3000, 0, 0}, {0, 0, 0}));
-    // The cube spans the middle of the view, its edges well inside the picture.
-    const Picture picture = Read();
-    EXPECT_NE(picture.At(kSize / 2, kSize / 2), picture.At(0, 0));
-    EXPECT_EQ(picture.At(0, 0), Rgba({0x00, 0xFF, 0x00, 0xFF}));
 }
 
 TEST_F(SkyBoxDraw, LeavesTheDepthOfTheCubesFaceSoOnlyWhatIsNearerShows)
 {
-    // From the centre toward +z every pixel sees the face at z = 1000. What the
-    // sky's own projection puts in front of it shows, behind it not (a few
-    // steps of the 16-bit depth either side).
-    D3DXMATRIX mProjection;
-    D3DXMatrixPerspectiveFovLH(&mProjection, 1.57079633f, 1.0f, SkyBox::kNearPlane, SkyBox::kFarPlane);
-    const auto windowDepth = [&](float fViewDepth) {
-        const D3DXVECTOR4 vClip(0.0f, 0.0f, fViewDepth * mProjection._33 + mProjection._43, fViewDepth);
-        return vClip.z / vClip.w;
-    };
+    // From the centre toward +z every pixel sees the face at z = 1000; from
+    // 3000 out on x, past the free camera's box, toward +x the face of the cube
+    // grown to hold the eye, 1000 x 3000 / 975 out. What the sky's own
+    // projection (its far plane grown alike) puts in front of it shows, behind
+    // it not (a few steps of the 16-bit depth either side).
     struct Case
     {
+        D3DXVECTOR3 vEye, vAt;
+        float fGrowth;
         float fViewDepth;
         bool bShows;
     };
-    for (const Case& c : {Case{700.0f, true}, Case{1500.0f, false}})
+    const float fGrowth = 3000.0f / 975.0f;
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 1.0f, 700.0f, true},
+        {{0, 0, 0}, {0, 0, 1}, 1.0f, 1500.0f, false},
+        {{3000, 0, 0}, {4000, 0, 0}, fGrowth, 1000.0f * fGrowth - 3000.0f - 30.0f, true},
+        {{3000, 0, 0}, {4000, 0, 0}, fGrowth, 1000.0f * fGrowth - 3000.0f + 30.0f, false},
+    };
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.fViewDepth);
-        DrawSky(LookAt({0, 0, 0}, {0, 0, 1}));
-        DrawSquareAtDepth(windowDepth(c.fViewDepth), 0xFFFF0000u);
+        D3DXMATRIX mProjection;
+        D3DXMatrixPerspectiveFovLH(&mProjection, 1.57079633f, 1.0f, SkyBox::kNearPlane, SkyBox::kFarPlane * c.fGrowth);
+        const D3DXVECTOR4 vClip(0.0f, 0.0f, c.fViewDepth * mProjection._33 + mProjection._43, c.fViewDepth);
+        DrawSky(LookAt(c.vEye, c.vAt));
+        DrawSquareAtDepth(vClip.z / vClip.w, 0xFFFF0000u);
         const Rgba centre = Pixel(kSize / 2, kSize / 2);
         EXPECT_EQ(centre == Rgba({0xFF, 0x00, 0x00, 0xFF}), c.bShows);
     }
