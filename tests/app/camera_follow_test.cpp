@@ -19,8 +19,9 @@ namespace {
 
 using Vector = std::array<float, 3>;
 
-// Over three seconds: the root has moved on by a hundred units and more.
-constexpr int kFrames = 200;
+// Ten seconds: the flock has gathered enough for the eased framing to have
+// caught up with it, and the root has moved on by hundreds of units.
+constexpr int kFrames = 600;
 constexpr Vector kAngledStart = {910.0f, 900.0f, -900.0f};
 // Of the half-width and half-height of the view. The camera's centre eases
 // toward the agents' mean, which a wandering flock moves slowly.

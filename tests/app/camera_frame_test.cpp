@@ -134,9 +134,11 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr const char* kQuietStart = "1=F1,4=F4";
 // The Seek to Goal box, 122 pixels from the window's right edge.
+// Seek to Goal in the narrow panel of a window smaller than 1024 x 768: the
+// fifth check box of the column 232 pixels from the right edge.
 std::string ClickSeekToGoal(int nFrame, int nWidth)
 {
-    return std::to_string(nFrame) + "=click:" + std::to_string(nWidth - 122) + ":184";
+    return std::to_string(nFrame) + "=click:" + std::to_string(nWidth - 222) + ":142";
 }
 
 struct FrameCase

@@ -55,12 +55,12 @@ TEST(RepeatedRunTest, PauseAndResumeGoesOnFromThePausedState)
 TEST(RepeatedRunTest, EveryThreadCountDrawsTheSameFlock)
 {
     // Enough agents that the step splits them into several pieces for the
-    // workers, in a small window, where the dialog sits at x = 320 - 300 and
-    // Seek to Goal at dialog x 178, y 184: the goal is drawn from the generator
-    // after twenty steps, so the workers must leave it where one thread does.
+    // workers, in a small window, whose narrow panel sits at x = 320 - 232 with
+    // Seek to Goal at dialog y 132: the goal is drawn from the generator after
+    // twenty steps, so the workers must leave it where one thread does.
     auto run = [](const char* szThreads) {
         return RunVeloran({.settings = SettingsFor(5000) + "Threads " + szThreads + "\n",
-                           .arguments = FixedFrames(60) + " -width:320 -height:240 -input:20=click:198:184",
+                           .arguments = FixedFrames(60) + " -width:320 -height:240 -input:20=click:98:142",
                            .bScreenshot = true});
     };
     auto allThreads = std::async(std::launch::async, run, "0");
