@@ -147,12 +147,11 @@ const AgentSplat* BeginSplat()
     if (!s_Splat.image.pPixels || FarAgentsDrawingOfFrame() != FarAgentsDrawing::Splat)
         return nullptr;
     s_Splat.mViewProj = *g_Camera.GetViewMatrix() * *g_Camera.GetProjMatrix();
-    const SplatImage& image = s_Splat.image;
-    const auto clear = [&image](size_t nBegin, size_t nEnd) { ClearSplatRows(image, nBegin, nEnd); };
+    const auto clear = [](size_t nBegin, size_t nEnd) { ClearSplatRows(s_Splat.image, nBegin, nEnd); };
     if (g_pWorkerPool)
-        g_pWorkerPool->ForEachRange(image.nHeight, kSplatRowsPerPiece, clear);
+        g_pWorkerPool->ForEachRange(s_Splat.image.nHeight, kSplatRowsPerPiece, clear);
     else
-        clear(0, image.nHeight);
+        clear(0, s_Splat.image.nHeight);
     return &s_Splat;
 }
 
