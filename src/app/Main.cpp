@@ -4,6 +4,7 @@
 #include "app/FrameUpdate.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
+#include "app/WindowPlacement.h"
 #include "platform/dxut/dxut_build_tree.h"
 #include "platform/dxut/dxut_stop_signals.h"
 #include "render/CameraSetup.h"
@@ -50,10 +51,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     InitApp();
 
     DXUTInit(true, true, true, true);
-    DXUTCreateWindow(L"Veloran");
-    DXUTCreateDevice(D3DADAPTER_DEFAULT, true, kBackBufferWidth, kBackBufferHeight, IsDeviceAcceptable,
+    const WindowPlacement placement = RememberedWindowPlacement(kBackBufferWidth, kBackBufferHeight);
+    DXUTCreateWindow(L"Veloran", nullptr, nullptr, nullptr, placement.nX, placement.nY);
+    DXUTCreateDevice(D3DADAPTER_DEFAULT, true, placement.nWidth, placement.nHeight, IsDeviceAcceptable,
                      ModifyDeviceSettings);
     DXUTSetExitHook(OnExit);
     DXUTMainLoop();
+    // While the window still exists: the exit hook comes after it is gone.
+    RememberWindowPlacement();
     return DXUTGetExitCode();
 }

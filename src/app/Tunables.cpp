@@ -1,5 +1,6 @@
 #include "app/Tunables.h"
 
+#include "app/WindowPlacement.h"
 #include "config/StartupSettings.h"
 #include "flock/SteeringParams.h"
 
@@ -82,5 +83,6 @@ std::vector<std::string_view> ProgramSettingsKeys()
     std::vector<std::string_view> keys(kStartupKeys.begin(), kStartupKeys.end());
     for (const Tunable& tunable : kTunables)
         keys.push_back(tunable.szName);
+    keys.insert(keys.end(), kWindowKeys.begin(), kWindowKeys.end());
     return keys;
 }

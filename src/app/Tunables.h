@@ -59,5 +59,5 @@ std::string SliderValueText(const Tunable& tunable, int nSliderValue);
 std::string TunableText(const Tunable& tunable);
 
 // Every key the program reads from settings.ini: the keys that make the flock,
-// then the tunables' in the sliders' order.
+// the tunables' in the sliders' order, then the window's.
 std::vector<std::string_view> ProgramSettingsKeys();

@@ -1,6 +1,7 @@
 // The settings file's keys as the program knows them: the keys that make the
 // flock and the panel's tunables, one list for the reader's hints.
 #include "app/Tunables.h"
+#include "app/WindowPlacement.h"
 #include "config/MisspelledKeys.h"
 #include "config/StartupSettings.h"
 
@@ -13,7 +14,7 @@ namespace {
 TEST(ProgramSettingsKeys, HoldEveryStartupKeyAndEveryTunable)
 {
     const std::vector<std::string_view> keys = ProgramSettingsKeys();
-    EXPECT_EQ(keys.size(), kStartupKeys.size() + kTunables.size());
+    EXPECT_EQ(keys.size(), kStartupKeys.size() + kTunables.size() + kWindowKeys.size());
     for (const Tunable& tunable : kTunables)
         EXPECT_NE(std::find(keys.begin(), keys.end(), tunable.szName), keys.end()) << tunable.szName;
     for (std::string_view key : kStartupKeys)

@@ -83,6 +83,12 @@ HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle = L"Direct3D Window", HINSTANCE 
                          HICON hIcon = nullptr, HMENU hMenu = nullptr, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT);
 // Width or height 0 takes 640 x 480. The options -width, -height, -windowed and
 // -fullscreen override what the program asks.
+// Whether this run draws without a window of the desktop (-headless).
+bool DXUTIsHeadless();
+// Where the window lies on the desktop and the size of its picture, while it
+// is a window of the desktop (not headless, not full screen); false otherwise.
+bool DXUTGetWindowPlacement(int* pX, int* pY, int* pWidth, int* pHeight);
+
 HRESULT DXUTCreateDevice(UINT AdapterOrdinal = D3DADAPTER_DEFAULT, bool bWindowed = true, int nSuggestedWidth = 0,
                          int nSuggestedHeight = 0,
                          LPDXUTCALLBACKISDEVICEACCEPTABLE pCallbackIsDeviceAcceptable = nullptr,

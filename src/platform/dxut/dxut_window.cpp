@@ -162,3 +162,19 @@ HWND DXUTGetHWND()
 {
     return HWNDFromSDLWindow(GetDXUTState().pWindow);
 }
+
+bool DXUTIsHeadless()
+{
+    return GetDXUTState().options.bHeadless;
+}
+
+bool DXUTGetWindowPlacement(int* pX, int* pY, int* pWidth, int* pHeight)
+{
+    const DXUTState& state = GetDXUTState();
+    if (!state.pWindow || state.options.bHeadless || !state.settings.pp.Windowed)
+        return false;
+    SDL_GetWindowPosition(state.pWindow, pX, pY);
+    *pWidth = static_cast<int>(state.settings.pp.BackBufferWidth);
+    *pHeight = static_cast<int>(state.settings.pp.BackBufferHeight);
+    return true;
+}
