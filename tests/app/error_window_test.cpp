@@ -137,10 +137,14 @@ TEST_P(NoErrorWindow, WritesTheMessageToStderr)
     const NoWindowCase& noWindowCase = GetParam();
     if (std::string(noWindowCase.szPrefix).rfind("xvfb-run", 0) == 0 && !HasXvfb())
         GTEST_SKIP() << "xvfb-run is not installed";
+    // The program's own status and stderr, apart from those of xvfb-run, whose
+    // clean-up of its folder can fail on a busy machine after the program ended.
+    const ScratchFolder folder;
     const ChildRun run =
-        RunCommand("timeout 100 " + std::string(noWindowCase.szPrefix) + " " + ProgramPath() + " " + kMissingSettings);
-    EXPECT_EQ(run.nExitStatus, kStartupErrorStatus) << run.Describe();
-    EXPECT_EQ(run.err, std::string("Error: ") + kMessage);
+        RunCommand("timeout 100 " + std::string(noWindowCase.szPrefix) + " /bin/sh -c '" + ProgramPath() + " " +
+                   kMissingSettings + " 2>" + folder.File("stderr") + "; echo exit=$?'");
+    EXPECT_EQ(Value(run, "exit"), std::to_string(kStartupErrorStatus)) << run.Describe();
+    EXPECT_EQ(folder.ReadFile("stderr"), std::string("Error: ") + kMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(, NoErrorWindow, testing::ValuesIn(kNoWindowCases), CaseName());

@@ -71,10 +71,12 @@ TEST(WindowPlacementRun, TheNextRunOpensAtTheSizeTheLastOneEndedWith)
     const ScratchFolder folder;
     const std::string program = "HOME=" + ScratchHome(folder) + " " + ProgramPath() +
                                 " -noerrormsgboxes -constantframetime:0.0166667 -quitafterframe:5";
-    folder.WriteFile("runs.sh", "cd " + folder.Path() + "\n" + program + " -width:700 -height:500 || exit 1\n" +
-                                    program + " -screenshot:" + folder.File("second.png") + "\n");
+    // Both runs' ends are told on stdout, apart from xvfb-run's own status,
+    // whose clean-up of its folder can fail on a busy machine.
+    folder.WriteFile("runs.sh", "cd " + folder.Path() + "\n" + program + " -width:700 -height:500 && " + program +
+                                    " -screenshot:" + folder.File("second.png") + " && echo ran=yes\n");
     const ChildRun run = RunCommand("timeout 100 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + folder.File("runs.sh"));
-    ASSERT_EQ(run.nExitStatus, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("ran=yes"), std::string::npos) << run.out << run.err;
     const std::string userSettings = folder.ReadFile(std::string(kScratchUserFolder) + "/settings.ini");
     EXPECT_NE(userSettings.find("Window 700x500+"), std::string::npos) << userSettings;
     const Picture second = LoadPicture(folder.File("second.png"));
