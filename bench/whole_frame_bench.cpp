@@ -34,6 +34,25 @@ fs::path PrepareFolder(int nAgents, int nFarAgents)
     return folder;
 }
 
+// A smoke run (scripts/bench-smoke sets VELORAN_BENCH_SMOKE=1) only checks
+// that every case still works: one iteration of one measured frame each, since
+// the cases fix their own iteration count, which --benchmark_min_time leaves.
+bool IsSmokeRun()
+{
+    const char* szSmoke = std::getenv("VELORAN_BENCH_SMOKE");
+    return szSmoke && std::string(szSmoke) == "1";
+}
+
+int IterationsOfARun()
+{
+    return IsSmokeRun() ? 1 : 3;
+}
+
+int MeasuredFrames(const benchmark::State& state, int nArgument)
+{
+    return IsSmokeRun() ? 1 : static_cast<int>(state.range(nArgument));
+}
+
 // Seconds of one run of nFrames frames, or a negative number when it failed.
 double RunSeconds(const fs::path& folder, int nFrames, bool bPerAgent)
 {
@@ -64,7 +83,7 @@ void WholeFrame(benchmark::State& state)
 {
     const int nAgents = static_cast<int>(state.range(0));
     const bool bPerAgent = state.range(1) != 0;
-    const int nFrames = static_cast<int>(state.range(2));
+    const int nFrames = MeasuredFrames(state, 2);
     const fs::path folder = PrepareFolder(nAgents, static_cast<int>(state.range(3)));
     double fFrameSeconds = 0.0;
     for (auto _ : state)
@@ -97,8 +116,8 @@ void PointsAgainstMeshes(benchmark::State& state)
     double fPointsSeconds = 0.0;
     for (auto _ : state)
     {
-        const double fMeshes = FrameSeconds(meshesFolder, static_cast<int>(state.range(1)), false);
-        const double fPoints = FrameSeconds(pointsFolder, static_cast<int>(state.range(2)), false);
+        const double fMeshes = FrameSeconds(meshesFolder, MeasuredFrames(state, 1), false);
+        const double fPoints = FrameSeconds(pointsFolder, MeasuredFrames(state, 2), false);
         if (fMeshes < 0.0 || fPoints < 0.0)
         {
             state.SkipWithError("the program did not end normally");
@@ -125,7 +144,7 @@ void PointsAgainstMeshes(benchmark::State& state)
 void SplatAgainstPoints(benchmark::State& state)
 {
     const int nAgents = static_cast<int>(state.range(0));
-    const int nFrames = static_cast<int>(state.range(1));
+    const int nFrames = MeasuredFrames(state, 1);
     const fs::path pointsFolder = PrepareFolder(nAgents, 1);
     const fs::path splatFolder = PrepareFolder(nAgents, 2);
     double fPointsSeconds = 0.0;
@@ -166,7 +185,7 @@ BENCHMARK(WholeFrame)
     ->Args({10000, 0, 40, 1})
     ->Args({10000, 0, 40, 2})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(IterationsOfARun())
     ->Unit(benchmark::kMillisecond);
 
 // Where the mesh's triangles dominate the frame.
@@ -175,7 +194,7 @@ BENCHMARK(PointsAgainstMeshes)
     ->Args({100000, 8, 40})
     ->Args({1000000, 2, 10})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(IterationsOfARun())
     ->Unit(benchmark::kMillisecond);
 
 // Where the far agents' points dominate what the drawing thread does.
@@ -184,5 +203,5 @@ BENCHMARK(SplatAgainstPoints)
     ->Args({100000, 20})
     ->Args({1000000, 10})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(IterationsOfARun())
     ->Unit(benchmark::kMillisecond);
