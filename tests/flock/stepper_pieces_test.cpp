@@ -5,6 +5,8 @@
 #include "flock/FlockStepper.h"
 #include "flock_fixture.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -13,19 +15,30 @@
 
 namespace {
 
+// The pieces one step visited and the threads they ran on. The first piece
+// waits, for as long as a busy machine may need, until a second thread has
+// taken a piece too: a worker that sleeps would otherwise wake only after the
+// first thread had taken every piece, and a pool that runs them all on one
+// thread shows as that wait running out.
 struct PieceRecord
 {
     std::mutex lock;
+    std::condition_variable secondThread;
     std::vector<std::pair<size_t, size_t>> ranges;
     std::set<std::thread::id> threads;
 };
 
+constexpr auto kMostWaitForASecondThread = std::chrono::seconds(20);
+
 void RecordPiece(void* pContext, size_t nBegin, size_t nEnd)
 {
     PieceRecord& record = *static_cast<PieceRecord*>(pContext);
-    std::lock_guard<std::mutex> hold(record.lock);
+    std::unique_lock<std::mutex> hold(record.lock);
     record.ranges.emplace_back(nBegin, nEnd);
     record.threads.insert(std::this_thread::get_id());
+    record.secondThread.notify_all();
+    if (record.ranges.size() == 1)
+        record.secondThread.wait_for(hold, kMostWaitForASecondThread, [&] { return record.threads.size() > 1; });
 }
 
 using SteppingPieces = FlockTest;
@@ -35,26 +48,18 @@ TEST_F(SteppingPieces, SeveralWorkersShareTheFlockInSeveralPieces)
     constexpr int kWorkers = 4;
     // Ten times what one piece holds on every path.
     constexpr int kAgents = 20000;
-    // A worker that sleeps may wake only after the others have taken its
-    // share, on a busy machine several steps in a row: steps until one does not.
-    constexpr int kMostSteps = 200;
     WorkerPool workers(kWorkers);
     std::unique_ptr<FlockState> pState;
     ASSERT_EQ(BuildFlockState(kAgents, 10, workers, &pState), FlockBuildResult::Built);
     for (StepPath path : AvailableStepPaths())
     {
         FlockStepper stepper(*pState, workers, path);
-        std::set<std::thread::id> threads;
-        for (int nStep = 0; nStep < kMostSteps && threads.size() < 2; ++nStep)
-        {
-            PieceRecord record;
-            stepper.Step(CurrentStepParams(1.0f / 60.0f), AgentRangeVisitor{RecordPiece, &record});
-            ASSERT_GE(record.ranges.size(), size_t(kWorkers)) << StepPathName(path);
-            for (const auto& [nBegin, nEnd] : record.ranges)
-                ASSERT_LT(nEnd - nBegin, size_t(kAgents) / kWorkers) << StepPathName(path);
-            threads.insert(record.threads.begin(), record.threads.end());
-        }
-        EXPECT_GT(threads.size(), 1u) << "every piece ran on one thread, " << StepPathName(path);
+        PieceRecord record;
+        stepper.Step(CurrentStepParams(1.0f / 60.0f), AgentRangeVisitor{RecordPiece, &record});
+        ASSERT_GE(record.ranges.size(), size_t(kWorkers)) << StepPathName(path);
+        for (const auto& [nBegin, nEnd] : record.ranges)
+            ASSERT_LT(nEnd - nBegin, size_t(kAgents) / kWorkers) << StepPathName(path);
+        EXPECT_GT(record.threads.size(), 1u) << "every piece ran on one thread, " << StepPathName(path);
     }
 }
 
