@@ -103,74 +103,66 @@ void WholeFrame(benchmark::State& state)
     fs::remove_all(folder);
 }
 
-// The same flock's frame with every agent a mesh and with far agents as points,
-// one after the other in each iteration, so that their ratio is taken on the
-// same machine at the same moment. The iteration's time is the points' frame.
+// One way of drawing the far agents in a comparison: its FarAgents word's
+// number (PrepareFolder), the frames measured with it, and its name in the
+// counters.
+struct DrawingMode
+{
+    int nFarAgents;
+    int nFrames;
+    const char* szName;
+};
+
+// The same flock's frame drawn the baseline's way and the measured way, one
+// after the other in each iteration, so that their ratio is taken on the same
+// machine at the same moment. The iteration's time is the measured way's frame;
+// the counters are the baseline's milliseconds, the measured way's frames a
+// second and their ratio, "<measured>_vs_<baseline>".
+void CompareDrawings(benchmark::State& state, const DrawingMode& baseline, const DrawingMode& measured)
+{
+    const int nAgents = static_cast<int>(state.range(0));
+    const fs::path baselineFolder = PrepareFolder(nAgents, baseline.nFarAgents);
+    const fs::path measuredFolder = PrepareFolder(nAgents, measured.nFarAgents);
+    double fBaselineSeconds = 0.0;
+    double fMeasuredSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double fBaseline = FrameSeconds(baselineFolder, baseline.nFrames, false);
+        const double fMeasured = FrameSeconds(measuredFolder, measured.nFrames, false);
+        if (fBaseline < 0.0 || fMeasured < 0.0)
+        {
+            state.SkipWithError("the program did not end normally");
+            break;
+        }
+        state.SetIterationTime(fMeasured);
+        fBaselineSeconds += fBaseline;
+        fMeasuredSeconds += fMeasured;
+    }
+    if (fMeasuredSeconds > 0.0)
+    {
+        const double fIterations = static_cast<double>(state.iterations());
+        const std::string baselineName = baseline.szName, measuredName = measured.szName;
+        state.counters[baselineName + "_ms"] = 1000.0 * fBaselineSeconds / fIterations;
+        state.counters[measuredName + "_fps"] = fIterations / fMeasuredSeconds;
+        state.counters[measuredName + "_vs_" + baselineName] = fBaselineSeconds / fMeasuredSeconds;
+    }
+    fs::remove_all(baselineFolder);
+    fs::remove_all(measuredFolder);
+}
+
+// Every agent a mesh against far agents as points.
 // Arguments: agents, frames measured as meshes, frames measured as points.
 void PointsAgainstMeshes(benchmark::State& state)
 {
-    const int nAgents = static_cast<int>(state.range(0));
-    const fs::path meshesFolder = PrepareFolder(nAgents, 0);
-    const fs::path pointsFolder = PrepareFolder(nAgents, 1);
-    double fMeshesSeconds = 0.0;
-    double fPointsSeconds = 0.0;
-    for (auto _ : state)
-    {
-        const double fMeshes = FrameSeconds(meshesFolder, MeasuredFrames(state, 1), false);
-        const double fPoints = FrameSeconds(pointsFolder, MeasuredFrames(state, 2), false);
-        if (fMeshes < 0.0 || fPoints < 0.0)
-        {
-            state.SkipWithError("the program did not end normally");
-            break;
-        }
-        state.SetIterationTime(fPoints);
-        fMeshesSeconds += fMeshes;
-        fPointsSeconds += fPoints;
-    }
-    if (fPointsSeconds > 0.0)
-    {
-        const double fIterations = static_cast<double>(state.iterations());
-        state.counters["meshes_ms"] = 1000.0 * fMeshesSeconds / fIterations;
-        state.counters["points_fps"] = fIterations / fPointsSeconds;
-        state.counters["points_vs_meshes"] = fMeshesSeconds / fPointsSeconds;
-    }
-    fs::remove_all(meshesFolder);
-    fs::remove_all(pointsFolder);
+    CompareDrawings(state, {0, MeasuredFrames(state, 1), "meshes"}, {1, MeasuredFrames(state, 2), "points"});
 }
 
-// The same flock's frame with far agents as points and splatted, one after the
-// other in each iteration. The iteration's time is the splat's frame.
+// Far agents as points against splatted.
 // Arguments: agents, frames measured in each mode.
 void SplatAgainstPoints(benchmark::State& state)
 {
-    const int nAgents = static_cast<int>(state.range(0));
     const int nFrames = MeasuredFrames(state, 1);
-    const fs::path pointsFolder = PrepareFolder(nAgents, 1);
-    const fs::path splatFolder = PrepareFolder(nAgents, 2);
-    double fPointsSeconds = 0.0;
-    double fSplatSeconds = 0.0;
-    for (auto _ : state)
-    {
-        const double fPoints = FrameSeconds(pointsFolder, nFrames, false);
-        const double fSplat = FrameSeconds(splatFolder, nFrames, false);
-        if (fPoints < 0.0 || fSplat < 0.0)
-        {
-            state.SkipWithError("the program did not end normally");
-            break;
-        }
-        state.SetIterationTime(fSplat);
-        fPointsSeconds += fPoints;
-        fSplatSeconds += fSplat;
-    }
-    if (fSplatSeconds > 0.0)
-    {
-        const double fIterations = static_cast<double>(state.iterations());
-        state.counters["points_ms"] = 1000.0 * fPointsSeconds / fIterations;
-        state.counters["splat_fps"] = fIterations / fSplatSeconds;
-        state.counters["splat_vs_points"] = fPointsSeconds / fSplatSeconds;
-    }
-    fs::remove_all(pointsFolder);
-    fs::remove_all(splatFolder);
+    CompareDrawings(state, {1, nFrames, "points"}, {2, nFrames, "splat"});
 }
 
 }  // namespace
