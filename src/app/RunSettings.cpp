@@ -4,7 +4,7 @@
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
 #include "app/UserFiles.h"
-#include "config/FileReplace.h"
+#include "platform/files/file_replace.h"
 #include "config/MisspelledKeys.h"
 #include "config/SettingsFile.h"
 #include "config/StartupSettings.h"

@@ -1,6 +1,6 @@
 #include "config/SettingsRewrite.h"
 
-#include "config/FileReplace.h"
+#include "platform/files/file_replace.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsWords.h"
 #include "platform/files/quoted_text.h"

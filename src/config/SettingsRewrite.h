@@ -19,7 +19,7 @@ using SettingsValues = std::vector<std::pair<std::string, std::string>>;
 std::optional<std::string> SetSettingsValues(const std::string& text, const SettingsValues& values);
 
 // Sets the values in the settings file at path as above, writing the new text
-// through a new file renamed over the old one (FileReplace.h). The new file is
+// through a new file renamed over the old one (file_replace.h). The new file is
 // read back by the settings reader before it takes the old one's place: every
 // value must read as set, and every other key as it read before. An empty text
 // on success; otherwise what failed, naming the file, and the file is as it

@@ -1,7 +1,7 @@
 // Replacing a file through a new file renamed over it: the new bytes arrive
 // whole, and a write that fails part way (a full disk) or a process killed in
 // the middle of it leaves the old file as it was, byte for byte.
-#include "config/FileReplace.h"
+#include "platform/files/file_replace.h"
 
 #include "child_process.h"
 

@@ -1,4 +1,4 @@
-#include "config/NewFileNames.h"
+#include "platform/files/new_file_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>

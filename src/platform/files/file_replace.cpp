@@ -1,6 +1,6 @@
-#include "config/FileReplace.h"
+#include "platform/files/file_replace.h"
 
-#include "config/NewFileNames.h"
+#include "platform/files/new_file_names.h"
 
 #include <cerrno>
 #include <climits>

@@ -15,7 +15,7 @@ using NewFileCheck = std::function<std::string(const std::string& newPath)>;
 // given, flushes it to the disk with the old file's permissions, owner and
 // group (the owner and group as far as this user may give them), and renames
 // it over the old one. New files that an interrupted replace left beside it
-// go first (NewFileNames.h).
+// go first (new_file_names.h).
 //
 // A file that its mode makes read-only, that this user may not write, or that
 // has more than one hard link is not replaced: a new file would make it

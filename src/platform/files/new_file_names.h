@@ -1,4 +1,4 @@
-// The names of the new files that a replace (FileReplace.h) writes beside the
+// The names of the new files that a replace (file_replace.h) writes beside the
 // file it replaces, and the clearing away of those an interrupted replace left:
 // a process killed between making its new file and renaming it leaves one.
 #pragma once
