@@ -17,7 +17,9 @@
 #include "render/DebugOverlay.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 CDXUTDialog g_HUD;
@@ -280,11 +282,15 @@ void RestartFlockFromSettings()
 void SaveWeights()
 {
     const std::string& path = RunSettingsSavePath();
-    std::string error = path == RunSettingsPath() ? std::string() : CreateMissingFile(path);
+    std::error_code missing;
+    const bool bFirstSave = !std::filesystem::exists(std::filesystem::symlink_status(path, missing));
+    std::string error = path == RunSettingsPath() ? std::string() : CreateFoldersOfFile(path);
     if (error.empty())
         error = SaveTunablePresets(path);
     if (error.empty())
         ShowPanelNote("Weights saved in " + path, NoteKind::Done);
+    else if (bFirstSave)
+        ShowPanelNote("Weights not saved, nothing was written to " + path + ": " + error, NoteKind::Failed);
     else
         ShowPanelNote("Weights not saved, " + path + " is as it was: " + error, NoteKind::Failed);
 }

@@ -4,9 +4,9 @@
 #include "app/TunablePresets.h"
 #include "app/Tunables.h"
 #include "app/UserFiles.h"
-#include "platform/files/file_replace.h"
 #include "config/MisspelledKeys.h"
 #include "config/SettingsFile.h"
+#include "config/SettingsRewrite.h"
 #include "config/StartupSettings.h"
 #include "platform/dxut/dxut_media_search.h"
 
@@ -68,7 +68,7 @@ std::string AbsolutePath(const std::string& path)
 // is saved is what the next start reads, and the shipped file stays as it is.
 bool IsRunsOwnFile(bool bNamed, const fs::path& found)
 {
-    return bNamed || UserSettingsPath().empty() || (found.parent_path().empty() && MayReplaceFile(found.string()));
+    return bNamed || UserSettingsPath().empty() || (found.parent_path().empty() && MaySaveSettingsInto(found.string()));
 }
 
 // Loads the user's file, when there is one, over the found file's keys.

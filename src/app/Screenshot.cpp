@@ -18,10 +18,11 @@ bool g_bScreenshotRequested = false;
 float g_fMessageSecondsLeft = 0.0f;
 wchar_t g_szMessage[kMaxMessage] = L"";
 
-bool FileExists(const wchar_t* szName)
+// Any entry by the name, a symbolic link too, even one that names nothing.
+bool NameTaken(const wchar_t* szName)
 {
     struct stat info;
-    return stat(Utf8FromWide(szName).c_str(), &info) == 0;
+    return lstat(Utf8FromWide(szName).c_str(), &info) == 0;
 }
 
 // veloran-YYYYMMDD-HHMMSS.png in local time; a second picture within the
@@ -34,7 +35,7 @@ void NameAfterTheTime(wchar_t (&szName)[kMaxFileName])
     wchar_t szStamp[32];
     std::wcsftime(szStamp, 32, L"%Y%m%d-%H%M%S", &local);
     std::swprintf(szName, kMaxFileName, L"veloran-%ls.png", szStamp);
-    for (int n = 2; FileExists(szName); ++n)
+    for (int n = 2; NameTaken(szName); ++n)
         std::swprintf(szName, kMaxFileName, L"veloran-%ls-%d.png", szStamp, n);
 }
 

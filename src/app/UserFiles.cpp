@@ -1,12 +1,8 @@
 #include "app/UserFiles.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -40,17 +36,12 @@ std::string UserSettingsPath()
     return folder.empty() ? std::string() : folder + "/settings.ini";
 }
 
-std::string CreateMissingFile(const std::string& path)
+std::string CreateFoldersOfFile(const std::string& path)
 {
+    const fs::path folder = fs::path(path).parent_path();
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+    fs::create_directories(folder, error);
     if (error)
-        return fs::path(path).parent_path().string() + ": cannot make the folder: " + error.message();
-    // O_EXCL: a file made meanwhile by another run is theirs and stays whole.
-    const int nFile = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (nFile < 0 && errno != EEXIST)
-        return path + ": cannot make the file: " + std::strerror(errno);
-    if (nFile >= 0)
-        close(nFile);
+        return folder.string() + ": cannot make the folder: " + error.message();
     return {};
 }

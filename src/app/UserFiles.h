@@ -13,7 +13,7 @@ std::string UserConfigFolder();
 // FOLDER/settings.ini; empty when there is no folder.
 std::string UserSettingsPath();
 
-// Makes the folders up to the file and the file itself, empty, when it is
-// missing, so that a save has a file to write into. An empty text on success
-// or when the file was there; otherwise what failed, naming the path.
-std::string CreateMissingFile(const std::string& path);
+// Makes the folders up to the file when they are missing, so that a save has a
+// folder to make the file in. An empty text on success or when they were
+// there; otherwise what failed, naming the folder.
+std::string CreateFoldersOfFile(const std::string& path);

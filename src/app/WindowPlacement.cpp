@@ -59,7 +59,7 @@ void RememberWindowPlacement()
     const std::string path = UserSettingsPath();
     if (path.empty() || !DXUTGetWindowPlacement(&placement.nX, &placement.nY, &placement.nWidth, &placement.nHeight))
         return;
-    std::string error = CreateMissingFile(path);
+    std::string error = CreateFoldersOfFile(path);
     if (error.empty())
         error = SaveSettingsValues(path, {{kWindowKey, WindowPlacementText(placement)}});
     if (!error.empty())

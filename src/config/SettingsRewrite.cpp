@@ -12,6 +12,15 @@
 
 namespace {
 
+// A settings file is found by a search and may be a link the user never named:
+// only this user's own files are rewritten.
+ReplaceRules SettingsRules()
+{
+    ReplaceRules rules;
+    rules.bOwnFilesOnly = true;
+    return rules;
+}
+
 // A stretch of the text, [nBegin, nEnd), to be replaced by a value.
 struct Edit
 {
@@ -129,11 +138,17 @@ std::string SaveSettingsValues(const std::string& path, const SettingsValues& va
 {
     std::string text;
     const FileReadStatus status = ReadRegularFile(path, SettingsFile::kMaxFileBytes, &text);
-    if (!status.Ok())
+    if (!status.Ok() && status.error != FileReadError::Missing)
         return path + ": " + status.reason;
     const std::optional<std::string> saved = SetSettingsValues(text, values);
     if (!saved)
         return path + ": a comment is not closed, and what came after it would be part of it";
-    return ReplaceFileContents(path, *saved,
-                               [&](const std::string& newPath) { return MisreadValue(newPath, text, values); });
+    ReplaceRules rules = SettingsRules();
+    rules.check = [&](const std::string& newPath) { return MisreadValue(newPath, text, values); };
+    return ReplaceFileContents(path, *saved, rules);
+}
+
+bool MaySaveSettingsInto(const std::string& path)
+{
+    return MayReplaceFile(path, SettingsRules());
 }

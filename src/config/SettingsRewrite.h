@@ -19,9 +19,15 @@ using SettingsValues = std::vector<std::pair<std::string, std::string>>;
 std::optional<std::string> SetSettingsValues(const std::string& text, const SettingsValues& values);
 
 // Sets the values in the settings file at path as above, writing the new text
-// through a new file renamed over the old one (file_replace.h). The new file is
-// read back by the settings reader before it takes the old one's place: every
-// value must read as set, and every other key as it read before. An empty text
-// on success; otherwise what failed, naming the file, and the file is as it
-// was.
+// through a new file renamed over the old one (file_replace.h); a missing file
+// is made holding the values alone. The new file is read back by the settings
+// reader before it takes the old one's place: every value must read as set,
+// and every other key as it read before. A file of another user's, or one
+// reached through another user's link, is refused, root included. An empty
+// text on success; otherwise what failed, naming the file, and the file is as
+// it was (or still missing).
 std::string SaveSettingsValues(const std::string& path, const SettingsValues& values);
+
+// Whether SaveSettingsValues would replace the file at path: it is there, and
+// the rules above let it be replaced.
+bool MaySaveSettingsInto(const std::string& path);

@@ -5,7 +5,6 @@
 // and leaves no part of itself.
 #include "app_runner.h"
 #include "case_name.h"
-#include "full_device.h"
 #include "program_run.h"
 #include "render/RenderText.h"
 #include "screen_text_fixture.h"
@@ -16,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -253,10 +253,10 @@ TEST(ScreenshotKey, PictureThatCannotBeWrittenSaysWhyAndLeavesNoFile)
     const std::string name = R"(veloran-\d{8}-\d{6}(-\d+)?\.png)";
     const std::string message = run.Has("screenshot.message") ? run.globals.at("screenshot.message") : "";
     EXPECT_TRUE(
-        std::regex_match(message, std::regex("Screenshot failed: could not write \\./" + name + ": File too large")))
+        std::regex_match(message, std::regex("Screenshot failed: could not write \\./" + name + ": .*File too large")))
         << message;
     EXPECT_TRUE(
-        std::regex_search(run.err, std::regex("DXUT: could not write the screenshot " + name + ": File too large\n")))
+        std::regex_search(run.err, std::regex("DXUT: could not write the screenshot " + name + ": .*File too large\n")))
         << run.err;
 }
 
@@ -294,6 +294,8 @@ struct ScreenshotPathCase
 {
     const char* szName;
     const char* szPath;
+    void (*pPrepare)(const ScratchFolder& folder, const std::string& path);
+    long nFileSizeBytes;  // the run's file size limit, as a full disk; 0 for none
     const char* szReason;
 };
 
@@ -306,27 +308,72 @@ class ScreenshotOption : public testing::TestWithParam<ScreenshotPathCase>
 {
 };
 
+// Every entry of the folder and the bytes of each file, to show that a failed
+// picture changed nothing.
+std::string FolderContents(const ScratchFolder& folder)
+{
+    std::set<std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.File(".")))
+    {
+        const std::string name = fs::relative(entry.path(), folder.File(".")).string();
+        if (entry.is_symlink())
+            entries.insert(name + " -> " + fs::read_symlink(entry.path()).string());
+        else if (entry.is_regular_file())
+            entries.insert(name + ": " + folder.ReadFile(name));
+        else
+            entries.insert(name + (entry.is_directory() ? "/" : " (special)"));
+    }
+    std::string text;
+    for (const std::string& entry : entries)
+        text += entry + "\n";
+    return text;
+}
+
 // The real program, whose run has failed when the picture it was asked for is
-// not there.
+// not there: one line, and whatever was at the path as it was.
 TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
 {
     const ScreenshotPathCase& pathCase = GetParam();
-    if (pathCase.szPath == std::string(kFullDevice) && !IsCharacterDevice(kFullDevice))
-        GTEST_SKIP() << kFullDevice << " is not the device that is always full";
     ScratchFolder folder;
     folder.WriteFile("settings.ini", SettingsFor(kAgents));
-    const ChildRun run = RunProgram(
-        folder, {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath});
+    if (pathCase.pPrepare)
+        pathCase.pPrepare(folder, folder.File(pathCase.szPath));
+    const std::string before = FolderContents(folder);
+    const ChildRun run =
+        RunProgram(folder,
+                   {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath},
+                   {.nFileSizeBytes = pathCase.nFileSizeBytes});
     EXPECT_EQ(run.nExitStatus, 1) << run.Describe();
-    const std::string line =
-        std::string("DXUT: -screenshot: could not write ") + pathCase.szPath + ": " + pathCase.szReason + "\n";
-    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    const std::string line = std::string("DXUT: -screenshot: could not write ") + pathCase.szPath + ": ";
+    const size_t nLine = run.err.find(line);
+    ASSERT_NE(nLine, std::string::npos) << run.err;
+    const std::string reason = run.err.substr(nLine + line.size(), run.err.find('\n', nLine) - nLine - line.size());
+    EXPECT_NE(reason.find(pathCase.szReason), std::string::npos) << run.err;
     EXPECT_EQ(CountLinesWith(run.err, "-screenshot"), 1) << run.err;
+    EXPECT_EQ(FolderContents(folder), before);
+}
+
+void OldPicture(const ScratchFolder& folder, const std::string&)
+{
+    folder.WriteFile("old.png", "the user's old picture");
+}
+
+void LinkToOldPicture(const ScratchFolder& folder, const std::string& path)
+{
+    OldPicture(folder, path);
+    fs::create_symlink("old.png", path);
+}
+
+void Fifo(const ScratchFolder&, const std::string& path)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
 }
 
 const ScreenshotPathCase kScreenshotPathCases[] = {
-    {"FullDisk", kFullDevice, "No space left on device"},
-    {"MissingFolder", "/nonexistent/x.png", "No such file or directory"},
+    {"FullDisk", "old.png", OldPicture, kFileSizeLimit, "File too large"},
+    {"FullDiskThroughALink", "picture.png", LinkToOldPicture, kFileSizeLimit, "File too large"},
+    {"Fifo", "picture.png", Fifo, 0, "a FIFO, not a regular file"},
+    {"MissingFolder", "missing/x.png", nullptr, 0, "No such file or directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ScreenshotOption, testing::ValuesIn(kScreenshotPathCases), CaseName());
@@ -334,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(, ScreenshotOption, testing::ValuesIn(kScreenshotPathCa
 struct RecordStopCase
 {
     const char* szName;
-    int nFullFrame;       // the frame whose file is made a link to the full device; 0 for none
+    int nPlantedFrame;    // the frame whose name is taken by a link to another file; 0 for none
     long nFileSizeBytes;  // the run's file size limit; 0 for none
     int nFramesKept;      // the frames written before the one that failed
     const char* szReason;
@@ -350,13 +397,13 @@ class RecordStop : public testing::TestWithParam<RecordStopCase>
 };
 
 // A frame that cannot be written: one line, no part of that frame, no frame
-// after it, and the run goes on to its end.
+// after it, and the run goes on to its end. A link planted under a frame's
+// name is not written through: the file it names stays as it was.
 TEST_P(RecordStop, AtAFrameThatCannotBeWritten)
 {
     constexpr int kFrames = 4;
+    const std::string kOthersBytes = "a file of another user's";
     const RecordStopCase& stopCase = GetParam();
-    if (stopCase.nFullFrame > 0 && !IsCharacterDevice(kFullDevice))
-        GTEST_SKIP() << kFullDevice << " is not the device that is always full";
     const auto framePath = [](int nFrame) {
         char szName[32];
         std::snprintf(szName, sizeof(szName), "frames/frame-%06d.png", nFrame);
@@ -369,25 +416,36 @@ TEST_P(RecordStop, AtAFrameThatCannotBeWritten)
     setup.bScreenshot = stopCase.nFileSizeBytes == 0;
     setup.limits.nFileSizeBytes = stopCase.nFileSizeBytes;
     setup.prepare = [&](const ScratchFolder& scratch) {
-        if (stopCase.nFullFrame == 0)
+        if (stopCase.nPlantedFrame == 0)
             return;
+        scratch.WriteFile("others.txt", kOthersBytes);
         fs::create_directory(scratch.File("frames"));
-        fs::create_symlink(kFullDevice, scratch.File(framePath(stopCase.nFullFrame)));
+        fs::create_symlink(scratch.File("others.txt"), scratch.File(framePath(stopCase.nPlantedFrame)));
     };
     const AppRun run = RunVeloranIn(folder, setup);
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     const int nFailed = stopCase.nFramesKept + 1;
     const std::string line = "DXUT: -record stops after " + std::to_string(stopCase.nFramesKept) +
-                             " frames: could not write " + framePath(nFailed) + ": " + stopCase.szReason + "\n";
-    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+                             " frames: could not write " + framePath(nFailed) + ": ";
+    const size_t nLine = run.err.find(line);
+    ASSERT_NE(nLine, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(stopCase.szReason, nLine), std::string::npos) << run.err;
     EXPECT_EQ(CountLinesWith(run.err, "-record"), 1) << run.err;
     for (int nFrame = 1; nFrame <= stopCase.nFramesKept; ++nFrame)
         EXPECT_EQ(LoadPicture(folder.File(framePath(nFrame))).nWidth, kScreenWidth) << framePath(nFrame);
     const std::string failed = folder.File(framePath(nFailed));
-    if (nFailed == stopCase.nFullFrame)
-        EXPECT_TRUE(fs::is_symlink(failed)) << "the link to the device is gone";
+    if (nFailed == stopCase.nPlantedFrame)
+    {
+        EXPECT_TRUE(fs::is_symlink(failed)) << "the planted link is gone";
+        EXPECT_EQ(folder.ReadFile("others.txt"), kOthersBytes) << "written through the planted link";
+    }
     else
+    {
         EXPECT_FALSE(fs::exists(failed)) << "a part of the frame is left";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("frames")), fs::directory_iterator()),
+              nFailed - (nFailed == stopCase.nPlantedFrame ? 0 : 1))
+        << "a frame or a part of one is left beside the frames";
     EXPECT_FALSE(fs::exists(folder.File(framePath(nFailed + 1)))) << "the recording went on";
     if (setup.bScreenshot)
     {
@@ -396,7 +454,7 @@ TEST_P(RecordStop, AtAFrameThatCannotBeWritten)
 }
 
 const RecordStopCase kRecordStopCases[] = {
-    {"FullDiskAtTheSecondFrame", 2, 0, 1, "No space left on device"},
+    {"LinkPlantedAtTheSecondFrame", 2, 0, 1, "a symbolic link, which is not followed"},
     {"FirstFrameTooLarge", 0, kFileSizeLimit, 0, "File too large"},
 };
 

@@ -172,11 +172,14 @@ TEST_F(FileReplace, TheCheckSeesTheWholeNewFileAndMayRefuseIt)
 {
     std::string seenName;
     std::string seenBytes;
-    const std::string error = ReplaceFileContents(Path("settings.ini"), kNew, [&](const std::string& newPath) {
+    const NewFileCheck refuse = [&](const std::string& newPath) {
         seenName = newPath;
         seenBytes = Read(newPath);
         return std::string("refused");
-    });
+    };
+    ReplaceRules rules;
+    rules.check = refuse;
+    const std::string error = ReplaceFileContents(Path("settings.ini"), kNew, rules);
     EXPECT_EQ(error, "refused");
     EXPECT_EQ(seenBytes, kNew);
     EXPECT_EQ(seenName.rfind(Path("settings.ini.saving-"), 0), 0u) << seenName;
@@ -322,6 +325,70 @@ TEST_F(FileReplace, NoRoomForTheNewFileLeavesTheOldOne)
     EXPECT_NE(error.find(Path(longName) + ".saving-XXXXXX: cannot create: File name too long"), std::string::npos)
         << error;
     EXPECT_EQ(Read(Path(longName)), kOld);
+}
+
+// Under the rules for a file found by a search, a file of another user's is
+// never replaced, nor one reached through another user's link, wherever in a
+// chain of links that link lies: as root too, for whom a planted link would
+// otherwise rewrite any file. Only root can give files to another user.
+TEST_F(FileReplace, OwnFilesOnlyRefusesWhatAnotherUserOwns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's file and link";
+    constexpr uid_t kOther = 1234;
+    struct Case
+    {
+        const char* szName;
+        bool bTargetOthers;
+        std::vector<bool> linksOthers;  // the links from settings.ini to the target, in order
+        const char* szRefusal;          // empty when the file is replaced
+    };
+    const Case cases[] = {
+        {"this user's own file", false, {}, ""},
+        {"this user's own link to their file", false, {false, false}, ""},
+        {"another user's file", true, {}, "the file belongs to user (1234)"},
+        {"this user's link to another user's file", true, {false}, "the file belongs to user (1234)"},
+        {"another user's link to this user's file", false, {true}, "the symbolic link belongs to user (1234)"},
+        {"another user's link in the middle", false, {false, true, false}, "the symbolic link belongs to user (1234)"},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(m_Folder);
+        fs::create_directory(m_Folder);
+        Write(Path("target.ini"), kOld);
+        if (c.bTargetOthers)
+        {
+            ASSERT_EQ(chown(Path("target.ini").c_str(), kOther, kOther), 0);
+        }
+        std::string next = "target.ini";
+        for (size_t i = c.linksOthers.size(); i-- > 0;)
+        {
+            const std::string name = i == 0 ? "settings.ini" : "link" + std::to_string(i) + ".ini";
+            fs::create_symlink(next, Path(name));
+            if (c.linksOthers[i])
+            {
+                ASSERT_EQ(lchown(Path(name).c_str(), kOther, kOther), 0);
+            }
+            next = name;
+        }
+        const std::string path = Path(c.linksOthers.empty() ? "target.ini" : "settings.ini");
+        const std::string names = Names();
+        ReplaceRules rules;
+        rules.bOwnFilesOnly = true;
+
+        const std::string error = ReplaceFileContents(path, kNew, rules);
+        EXPECT_EQ(MayReplaceFile(path, rules), *c.szRefusal == '\0') << c.szName;
+        EXPECT_EQ(Names(), names) << c.szName << ": every link stays, nothing is left beside";
+        if (*c.szRefusal == '\0')
+        {
+            EXPECT_EQ(error, "") << c.szName;
+            EXPECT_EQ(Read(Path("target.ini")), kNew) << c.szName;
+            continue;
+        }
+        EXPECT_NE(error.find(c.szRefusal), std::string::npos) << c.szName << ": " << error;
+        EXPECT_NE(error.find("another user's file is not replaced"), std::string::npos) << c.szName << ": " << error;
+        EXPECT_EQ(Read(Path("target.ini")), kOld) << c.szName;
+    }
 }
 
 }  // namespace

@@ -5,14 +5,19 @@
 #include "config/SettingsFile.h"
 #include "config/SettingsWords.h"
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -231,6 +236,30 @@ TEST_F(SaveSettings, AValueThatWouldNotReadBackIsNotSaved)
         EXPECT_EQ(Read(), text) << c.szName;
         EXPECT_EQ(Entries(), 1u) << c.szName << ": the new file is removed";
     }
+}
+
+// The first save makes the file, holding the values alone, as a new file of
+// the user's; a first save that fails leaves no file, not even an empty one.
+TEST_F(SaveSettings, AFirstSaveMakesTheFileOrNothing)
+{
+    ASSERT_EQ(SaveSettingsValues(Path(), {{"MaxSpeed", "30"}}), "");
+    EXPECT_EQ(Read(), "MaxSpeed 30\n");
+    const mode_t umaskNow = umask(0);
+    umask(umaskNow);
+    EXPECT_EQ(std::filesystem::status(Path()).permissions(),
+              static_cast<std::filesystem::perms>(0666 & ~umaskNow));
+    std::filesystem::remove(Path());
+
+    const ChildRun run = CallInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        // Its stderr is under the limit too: the exit status tells.
+        const std::string error = SaveSettingsValues(Path(), {{"MaxSpeed", "30"}});
+        return error.find("cannot write: File too large") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(run.nExitStatus, 0) << "the save did not fail in the write: " << run.Describe();
+    EXPECT_EQ(Entries(), 0u) << "a first save that failed left a file";
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // Two pictures to look at, written beside the other test files: the agent lit
 // with its colour and normal maps through Instancing.fx, and the star cube map
 // seen toward a corner of the sky box, where three faces meet. The checks are
-// coarse; the pictures are for the eye. Then pictures that cannot be written:
-// the system's reason comes back and no part of the file is left.
+// coarse; the pictures are for the eye. Then pictures written where a full
+// disk, a planted link or a FIFO is in the way.
 #include "agent_scene.h"
 #include "case_name.h"
-#include "full_device.h"
 #include "gl_device_fixture.h"
 #include "platform/dxut/dxut_screenshot.h"
 #include "render/SkyBox.h"
@@ -15,8 +14,13 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +63,7 @@ TEST_F(Screenshot, TheAgentLitWithItsColourAndNormalMaps)
     scene.Draw({agent}, AgentDrawPath::OneByOne);
     m_pDevice->EndScene();
     scene.Release();
-    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png")), "");
+    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_agent.png"), ReplaceTarget::NamedFile), "");
 
     // The agent fills a good part of the picture, with light and shade on it.
     const Picture picture = Read();
@@ -92,7 +96,7 @@ TEST_F(Screenshot, TheStarSkyTowardACornerOfTheBox)
     m_pDevice->BeginScene();
     sky.Render(m_pDevice, &view);
     m_pDevice->EndScene();
-    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png")), "");
+    EXPECT_EQ(DXUTWriteScreenshot(m_pDevice, PathOf("veloran_sky.png"), ReplaceTarget::NamedFile), "");
     EXPECT_EQ(Read().CountNot(0xFF00FF00u), kPictureSize * kPictureSize) << "the sky covers every pixel";
     sky.OnLostDevice();
 }
@@ -122,54 +126,181 @@ private:
     void (*m_pSavedHandler)(int) = SIG_DFL;
 };
 
-struct WriteFailureCase
+// What is at the picture's name before it is written.
+enum class Found
+{
+    Nothing,
+    OldPicture,       // a file of the user's
+    LinkToFile,       // a symbolic link to a file elsewhere ("other.txt")
+    DanglingLink,     // a symbolic link to a name that nothing has yet
+    Fifo,
+    ReadOnlyFolder,   // an old picture in a folder this user may not write
+    MissingFolder,
+};
+
+enum class Outcome
+{
+    Written,  // a whole picture at the name, a link's target when the name is a named link
+    Refused,  // every file as it was, nothing new beside them
+};
+
+struct HostileWriteCase
 {
     const char* szName;
-    UINT nPictureSize;      // 4: a PNG smaller than the file's buffer, which fails only when flushed
-    const char* szPath;     // kFullDevice, or a file under the test's temporary folder
-    rlim_t nFileSizeLimit;  // 0 for none
-    const char* szReason;
+    ReplaceTarget target;
+    Found found;
+    rlim_t nFileSizeLimit;  // as a full disk stops a write part way; 0 for none
+    Outcome outcome;
+    const char* szReason;   // found in the failure's text
 };
 
-void PrintTo(const WriteFailureCase& failureCase, std::ostream* pStream)
+void PrintTo(const HostileWriteCase& writeCase, std::ostream* pStream)
 {
-    *pStream << failureCase.szName;
+    *pStream << writeCase.szName;
 }
 
-class ScreenshotThatCannotBeWritten : public GLDeviceTest, public testing::WithParamInterface<WriteFailureCase>
+class ScreenshotWrite : public GLDeviceTest, public testing::WithParamInterface<HostileWriteCase>
 {
+protected:
+    void SetUp() override
+    {
+        GLDeviceTest::SetUp();
+        char szTemplate[] = "/tmp/veloran-screenshot-XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_Folder = szTemplate;
+        m_Elsewhere = m_Folder / "elsewhere";
+        std::filesystem::create_directory(m_Elsewhere);
+        std::ofstream(m_Elsewhere / "other.txt") << kOtherBytes;
+    }
+    void TearDown() override
+    {
+        std::filesystem::permissions(m_Folder / "locked", std::filesystem::perms::owner_all, m_Ignored);
+        std::filesystem::remove_all(m_Folder, m_Ignored);
+        GLDeviceTest::TearDown();
+    }
+
+    // Makes what the case finds and gives the picture's path.
+    std::string Prepare(Found found)
+    {
+        namespace fs = std::filesystem;
+        const fs::path path = m_Folder / "picture.png";
+        switch (found)
+        {
+        case Found::Nothing: break;
+        case Found::OldPicture: std::ofstream(path) << kOldBytes; break;
+        case Found::LinkToFile: fs::create_symlink(m_Elsewhere / "other.txt", path); break;
+        case Found::DanglingLink: fs::create_symlink(m_Elsewhere / "planted.png", path); break;
+        case Found::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case Found::ReadOnlyFolder:
+            fs::create_directory(m_Folder / "locked");
+            std::ofstream(m_Folder / "locked" / "picture.png") << kOldBytes;
+            fs::permissions(m_Folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+            return (m_Folder / "locked" / "picture.png").string();
+        case Found::MissingFolder: return (m_Folder / "missing" / "picture.png").string();
+        }
+        return path.string();
+    }
+
+    // Every entry under the test's folder, links by their own text, files by
+    // their bytes, so that any change or any file left over shows.
+    std::string Everything() const
+    {
+        namespace fs = std::filesystem;
+        std::set<std::string> entries;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Folder, m_Ignored))
+        {
+            const std::string name = fs::relative(entry.path(), m_Folder).string();
+            if (entry.is_symlink())
+                entries.insert(name + " -> " + fs::read_symlink(entry.path()).filename().string());
+            else if (entry.is_regular_file())
+                entries.insert(name + ": " + ReadFile(entry.path()));
+            else
+                entries.insert(name + (entry.is_directory() ? "/" : " (special)"));
+        }
+        std::string text;
+        for (const std::string& entry : entries)
+            text += entry + "\n";
+        return text;
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ostringstream bytes;
+        bytes << std::ifstream(path, std::ios::binary).rdbuf();
+        const std::string text = bytes.str();
+        return text.rfind("\x89PNG", 0) == 0 ? "a picture" : text;
+    }
+
+    static constexpr const char* kOldBytes = "the user's old picture";
+    static constexpr const char* kOtherBytes = "another file of the user's";
+    std::filesystem::path m_Folder;
+    std::filesystem::path m_Elsewhere;
+    mutable std::error_code m_Ignored;
 };
 
-TEST_P(ScreenshotThatCannotBeWritten, GivesTheReasonAndLeavesNoFile)
+// Each kind of picture meets what a full disk, a planted link, a FIFO or a
+// locked folder puts in its way: it is written whole, or refused leaving every
+// file as it was and nothing beside them.
+TEST_P(ScreenshotWrite, IsWholeOrLeavesEveryFileAsItWas)
 {
-    const WriteFailureCase& failureCase = GetParam();
-    ResizeBackBuffer(failureCase.nPictureSize, failureCase.nPictureSize);
+    const HostileWriteCase& writeCase = GetParam();
+    if (writeCase.found == Found::ReadOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "root writes in any folder";
+    ResizeBackBuffer(kPictureSize, kPictureSize);
     ClearTo(0xFF336699u);
-    const bool bDevice = std::string(failureCase.szPath) == kFullDevice;
-    const std::string path = bDevice ? failureCase.szPath : ::testing::TempDir() + failureCase.szPath;
-    if (bDevice && !IsCharacterDevice(path))
-        GTEST_SKIP() << path << " is not the device that is always full";
-    if (!bDevice)
-        std::filesystem::remove(path);
+    const std::string path = Prepare(writeCase.found);
+    const std::string before = Everything();
+
     std::optional<FileSizeLimit> limit;
-    if (failureCase.nFileSizeLimit > 0)
-        limit.emplace(failureCase.nFileSizeLimit);
-    const std::string error = DXUTWriteScreenshot(m_pDevice, path);
+    if (writeCase.nFileSizeLimit > 0)
+        limit.emplace(writeCase.nFileSizeLimit);
+    const std::string error = DXUTWriteScreenshot(m_pDevice, path, writeCase.target);
     limit.reset();
-    EXPECT_EQ(error, failureCase.szReason);
-    if (bDevice)
-        EXPECT_TRUE(IsCharacterDevice(path)) << "the device is gone";
-    else
-        EXPECT_FALSE(std::filesystem::exists(path)) << "a part of the picture is left";
+
+    if (writeCase.outcome == Outcome::Refused)
+    {
+        EXPECT_NE(error.find(writeCase.szReason), std::string::npos) << error;
+        EXPECT_EQ(Everything(), before);
+        return;
+    }
+    EXPECT_EQ(error, "");
+    const std::filesystem::path written =
+        writeCase.found == Found::LinkToFile ? m_Elsewhere / "other.txt" : std::filesystem::path(path);
+    EXPECT_EQ(ReadFile(written), "a picture");
+    if (writeCase.found == Found::LinkToFile)
+    {
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the named link stays a link";
+    }
 }
 
-const WriteFailureCase kWriteFailureCases[] = {
-    {"FullDiskInTheWrite", 512, kFullDevice, 0, "No space left on device"},
-    {"FullDiskWhenFlushed", 4, kFullDevice, 0, "No space left on device"},
-    {"PartWrittenThenTooLarge", 512, "veloran_too_large.png", 4096, "File too large"},
-    {"MissingFolder", 512, "missing-folder/veloran.png", 0, "No such file or directory"},
+constexpr rlim_t kFull = 4096;  // a file size limit that a 512 x 512 picture passes
+const HostileWriteCase kHostileWriteCases[] = {
+    // -screenshot:PATH, the path the user named.
+    {"NamedNew", ReplaceTarget::NamedFile, Found::Nothing, 0, Outcome::Written, ""},
+    {"NamedOld", ReplaceTarget::NamedFile, Found::OldPicture, 0, Outcome::Written, ""},
+    {"NamedLink", ReplaceTarget::NamedFile, Found::LinkToFile, 0, Outcome::Written, ""},
+    {"NamedFullDisk", ReplaceTarget::NamedFile, Found::OldPicture, kFull, Outcome::Refused, "File too large"},
+    {"NamedLinkFullDisk", ReplaceTarget::NamedFile, Found::LinkToFile, kFull, Outcome::Refused, "File too large"},
+    {"NamedNewFullDisk", ReplaceTarget::NamedFile, Found::Nothing, kFull, Outcome::Refused, "File too large"},
+    {"NamedFifo", ReplaceTarget::NamedFile, Found::Fifo, 0, Outcome::Refused, "a FIFO, not a regular file"},
+    {"NamedReadOnlyFolder", ReplaceTarget::NamedFile, Found::ReadOnlyFolder, 0, Outcome::Refused,
+     "cannot create: Permission denied"},
+    {"NamedMissingFolder", ReplaceTarget::NamedFile, Found::MissingFolder, 0, Outcome::Refused,
+     "cannot create: No such file or directory"},
+    // -record:DIR's frames, names the program made up.
+    {"FrameOld", ReplaceTarget::OwnName, Found::OldPicture, 0, Outcome::Written, ""},
+    {"FramePlantedLink", ReplaceTarget::OwnName, Found::LinkToFile, 0, Outcome::Refused, "a symbolic link"},
+    {"FramePlantedDanglingLink", ReplaceTarget::OwnName, Found::DanglingLink, 0, Outcome::Refused,
+     "a symbolic link"},
+    {"FrameFullDisk", ReplaceTarget::OwnName, Found::OldPicture, kFull, Outcome::Refused, "File too large"},
+    {"FrameFifo", ReplaceTarget::OwnName, Found::Fifo, 0, Outcome::Refused, "a FIFO, not a regular file"},
+    // F12's pictures, each under a name that nothing had.
+    {"FreeNameNew", ReplaceTarget::FreeName, Found::Nothing, 0, Outcome::Written, ""},
+    {"FreeNameTaken", ReplaceTarget::FreeName, Found::OldPicture, 0, Outcome::Refused, "File exists"},
+    {"FreeNameDanglingLink", ReplaceTarget::FreeName, Found::DanglingLink, 0, Outcome::Refused, "File exists"},
+    {"FreeNameFullDisk", ReplaceTarget::FreeName, Found::Nothing, kFull, Outcome::Refused, "File too large"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, ScreenshotThatCannotBeWritten, testing::ValuesIn(kWriteFailureCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(, ScreenshotWrite, testing::ValuesIn(kHostileWriteCases), CaseName());
 
 }  // namespace

@@ -109,10 +109,12 @@ HRESULT DXUTToggleFullScreen();
 // Paused time stands still: frames report an elapsed time of 0. Paused
 // rendering skips the frame callbacks and the present.
 void DXUTPause(bool bPauseTime, bool bPauseRendering);
-// Writes the back buffer as the frame has drawn it so far to the file, as PNG.
-// E_FAIL, after a line on stderr naming the file and the reason, when it cannot
-// be written; the reason alone (e.g. "No space left on device") also goes to
-// pReason when given. No part of a file that failed is left.
+// Writes the back buffer as the frame has drawn it so far to a new file of the
+// name, as PNG: a name that anything already has (a file, a link, even one that
+// names nothing) is never written to. E_FAIL, after a line on stderr naming the
+// file and the reason, when it cannot be written; the reason (e.g.
+// "veloran.png.saving-k3XhQ2: cannot write: No space left on device") also
+// goes to pReason when given. No part of a file that failed is left.
 HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason = nullptr);
 
 // ---- Queries

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,44 +62,17 @@ std::vector<unsigned char> EncodeBackBuffer(IDirect3DDevice9* pDevice)
     return png;
 }
 
-// A device or a pipe has nothing to synchronise with a disk; fsync says so
-// with these, and the bytes it was given are all the file gets.
-bool IsNothingToSynchronise(int nError)
-{
-    return nError == EINVAL || nError == EROFS;
-}
-
-// Writes the bytes to the file, replacing what it held; the reason of the
-// first call that fails, empty when none does. A regular file begun here and
-// not finished is removed, so that no truncated picture is left; anything
-// else by that name (a device such as /dev/full) stays.
-std::string WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    FILE* pFile = std::fopen(path.c_str(), "wb");
-    if (!pFile)
-        return std::strerror(errno);
-    const int fd = fileno(pFile);
-    std::string error;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size() || std::fflush(pFile) != 0 ||
-        (fsync(fd) != 0 && !IsNothingToSynchronise(errno)))
-        error = std::strerror(errno);
-    struct stat info;
-    const bool bRegularFile = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (std::fclose(pFile) != 0 && error.empty())
-        error = std::strerror(errno);
-    if (!error.empty() && bRegularFile)
-        std::remove(path.c_str());
-    return error;
-}
-
 }  // namespace
 
-std::string DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path)
+std::string DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path, ReplaceTarget target)
 {
     const std::vector<unsigned char> png = EncodeBackBuffer(pDevice);
     if (png.empty())
         return "the back buffer could not be read or encoded as PNG";
-    return WriteWholeFile(path, png);
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    ReplaceRules rules;
+    rules.target = target;
+    return ReplaceFileContents(path, bytes, rules);
 }
 
 void DXUTWriteFinalScreenshot()
@@ -109,7 +81,7 @@ void DXUTWriteFinalScreenshot()
     const std::string& path = state.options.screenshotPath;
     if (path.empty() || !state.pDevice || !state.bFramePresented)
         return;
-    const std::string error = DXUTWriteScreenshot(state.pDevice, path);
+    const std::string error = DXUTWriteScreenshot(state.pDevice, path, ReplaceTarget::NamedFile);
     if (error.empty())
         return;
     std::fprintf(stderr, "DXUT: -screenshot: could not write %s: %s\n", path.c_str(), error.c_str());
@@ -133,7 +105,7 @@ void DXUTRecordFrame()
         return;
     }
     const std::string path = RecordedFramePath(folder, state.nRecordedFrames + 1);
-    const std::string error = DXUTWriteScreenshot(state.pDevice, path);
+    const std::string error = DXUTWriteScreenshot(state.pDevice, path, ReplaceTarget::OwnName);
     if (!error.empty())
     {
         std::fprintf(stderr, "DXUT: -record stops after %d frames: could not write %s: %s\n", state.nRecordedFrames,
@@ -150,7 +122,7 @@ HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason)
     if (!szFileName)
         return E_FAIL;
     const std::string path = Utf8FromWide(szFileName);
-    const std::string error = pDevice ? DXUTWriteScreenshot(pDevice, path) : "there is no device";
+    const std::string error = pDevice ? DXUTWriteScreenshot(pDevice, path, ReplaceTarget::FreeName) : "there is no device";
     if (error.empty())
         return S_OK;
     std::fprintf(stderr, "DXUT: could not write the screenshot %s: %s\n", path.c_str(), error.c_str());

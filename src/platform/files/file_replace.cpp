@@ -5,30 +5,25 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
+
+// As many links as the kernel follows in one path before it gives ELOOP.
+constexpr int kMaxLinksFollowed = 40;
+// Names tried for the new file before giving up: each is six random letters
+// and digits, so a clash is already rare.
+constexpr int kNewNameAttempts = 100;
 
 // Names the file and the step, with the reason errno gives.
 std::string Failure(const std::string& name, const std::string& what)
 {
     return name + ": " + what + ": " + std::strerror(errno);
-}
-
-// The file a symbolic link names, so that the link stays a link; the path
-// itself when it is no link or its file cannot be found.
-std::string TargetOf(const std::string& path)
-{
-    struct stat entry = {};
-    char szResolved[PATH_MAX];
-    if (lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && realpath(path.c_str(), szResolved))
-        return szResolved;
-    return path;
 }
 
 std::string ModeText(mode_t mode)
@@ -38,22 +33,143 @@ std::string ModeText(mode_t mode)
     return szMode;
 }
 
-// Why the old file may not be replaced; empty when it may.
-std::string RefusalToReplace(const std::string& target, const struct stat& old)
+// "ann (1000)", or the number alone for a user the system does not name.
+std::string UserText(uid_t uid)
 {
+    passwd entry = {};
+    passwd* pFound = nullptr;
+    char szBuffer[1024];
+    const std::string number = "(" + std::to_string(uid) + ")";
+    if (getpwuid_r(uid, &entry, szBuffer, sizeof szBuffer, &pFound) == 0 && pFound)
+        return std::string(pFound->pw_name) + " " + number;
+    return "user " + number;
+}
+
+std::string OtherOwnerRefusal(const std::string& path, const char* szWhat, uid_t owner)
+{
+    return path + ": " + szWhat + " belongs to " + UserText(owner) + ", and the program runs as " +
+           UserText(geteuid()) + ": another user's file is not replaced";
+}
+
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// The entry a replace writes, and what was found there.
+struct Target
+{
+    std::string path;
+    bool bExists = false;
+    struct stat old = {};
+    std::string refusal;  // why it may not be replaced; empty when it may
+};
+
+// Where a link at linkPath leads: its text, taken from the link's folder when
+// it is relative.
+bool ReadLinkTarget(const std::string& linkPath, std::string* pNext)
+{
+    char szText[PATH_MAX];
+    const ssize_t nLength = readlink(linkPath.c_str(), szText, sizeof szText - 1);
+    if (nLength < 0)
+        return false;
+    const std::string text(szText, static_cast<size_t>(nLength));
+    *pNext = text.front() == '/' ? text : FolderOfFile(linkPath) + "/" + text;
+    return true;
+}
+
+// Follows the symbolic links at path one at a time, so that each link's owner
+// can be judged, to the file at their end (which need not exist yet).
+Target FollowLinks(const std::string& path, bool bOwnLinksOnly)
+{
+    Target target;
+    target.path = path;
+    for (int nFollowed = 0;; ++nFollowed)
+    {
+        struct stat entry = {};
+        if (lstat(target.path.c_str(), &entry) != 0)
+        {
+            if (errno != ENOENT)
+                target.refusal = Failure(target.path, "cannot look at it");
+            return target;
+        }
+        if (!S_ISLNK(entry.st_mode))
+        {
+            target.bExists = true;
+            target.old = entry;
+            return target;
+        }
+        if (bOwnLinksOnly && entry.st_uid != geteuid())
+        {
+            target.refusal = OtherOwnerRefusal(target.path, "the symbolic link", entry.st_uid);
+            return target;
+        }
+        errno = ELOOP;
+        if (nFollowed == kMaxLinksFollowed || !ReadLinkTarget(target.path, &target.path))
+        {
+            target.refusal = Failure(target.path, "cannot follow the symbolic link");
+            return target;
+        }
+    }
+}
+
+// The entry at path itself, a link never followed.
+Target EntryAt(const std::string& path, ReplaceTarget kind)
+{
+    Target target;
+    target.path = path;
+    if (lstat(path.c_str(), &target.old) != 0)
+    {
+        if (errno != ENOENT)
+            target.refusal = Failure(path, "cannot look at it");
+        return target;
+    }
+    target.bExists = true;
+    errno = EEXIST;
+    if (kind == ReplaceTarget::FreeName)
+        target.refusal = Failure(path, "cannot take the name");
+    else if (S_ISLNK(target.old.st_mode))
+        target.refusal = path + ": a symbolic link, which is not followed: not replaced";
+    return target;
+}
+
+// Why the old file may not be replaced; empty when it may.
+std::string RefusalToReplace(const std::string& path, const struct stat& old, bool bOwnFilesOnly)
+{
+    if (!S_ISREG(old.st_mode))
+        return path + ": " + KindOf(old.st_mode) + ", not a regular file: not replaced";
     // Checked by the mode itself, since root may write any file: a file made
     // read-only on purpose stays so.
     if ((old.st_mode & 0222) == 0)
-        return target + ": the file is read-only (mode " + ModeText(old.st_mode) + ")";
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return Failure(target, "cannot write");
+        return path + ": the file is read-only (mode " + ModeText(old.st_mode) + ")";
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return Failure(path, "cannot write");
     if (old.st_nlink > 1)
-        return target + ": the file has " + std::to_string(old.st_nlink) +
+        return path + ": the file has " + std::to_string(old.st_nlink) +
                " hard links, and a new file in its place would part it from the others";
+    if (bOwnFilesOnly && old.st_uid != geteuid())
+        return OtherOwnerRefusal(path, "the file", old.st_uid);
     return {};
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+Target FindTarget(const std::string& path, const ReplaceRules& rules)
+{
+    Target target = rules.target == ReplaceTarget::NamedFile ? FollowLinks(path, rules.bOwnFilesOnly)
+                                                             : EntryAt(path, rules.target);
+    if (target.refusal.empty() && target.bExists)
+        target.refusal = RefusalToReplace(target.path, target.old, rules.bOwnFilesOnly);
+    return target;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
 {
     size_t nWritten = 0;
     while (nWritten < bytes.size())
@@ -86,9 +202,31 @@ bool TakeOwnerAndMode(int fd, const struct stat& old)
     return KeepOwnerAndGroup(fd, old) && fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes, checks, gives it the old file's owner and permissions (mkstemp makes
-// it private) and flushes; the descriptor is closed in every case.
-std::string FillNewFile(int fd, const std::string& name, const struct stat* pOld, const std::string& bytes,
+// Opens a new file under the pattern, its X's made random letters and digits:
+// as mkstemp does, but of mode 0666 under the umask, as any new file of the
+// user's is. O_NOFOLLOW and O_EXCL: a link planted under the name is never
+// written through.
+int CreateNewFile(const std::string& pattern, std::string* pName)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    const size_t nRandomAt = pattern.rfind("XXXXXX");
+    for (int nAttempt = 0; nAttempt < kNewNameAttempts; ++nAttempt)
+    {
+        *pName = pattern;
+        for (size_t i = nRandomAt; i < pattern.size(); ++i)
+            (*pName)[i] = kLetters[pick(device)];
+        const int fd = open(pName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes, checks, gives it the old file's owner and permissions and flushes;
+// the descriptor is closed in every case.
+std::string FillNewFile(int fd, const std::string& name, const struct stat* pOld, std::string_view bytes,
                         const NewFileCheck& check)
 {
     std::string error;
@@ -105,6 +243,23 @@ std::string FillNewFile(int fd, const std::string& name, const struct stat* pOld
     return error;
 }
 
+// Gives the new file the target's name; under FreeName only while no entry has
+// it. A file system without the kernel's no-replace rename gets the same from
+// a hard link, which fails where the name is taken.
+bool MoveIntoPlace(const std::string& newName, const std::string& target, ReplaceTarget kind)
+{
+    if (kind != ReplaceTarget::FreeName)
+        return std::rename(newName.c_str(), target.c_str()) == 0;
+    if (renameat2(AT_FDCWD, newName.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(newName.c_str(), target.c_str()) != 0)
+        return false;
+    unlink(newName.c_str());
+    return true;
+}
+
 // A rename is lasting only once the folder that holds the name is on the disk.
 void FlushFolder(const std::string& folder)
 {
@@ -117,42 +272,33 @@ void FlushFolder(const std::string& folder)
 
 }  // namespace
 
-bool MayReplaceFile(const std::string& path)
+bool MayReplaceFile(const std::string& path, const ReplaceRules& rules)
 {
-    const std::string target = TargetOf(path);
-    struct stat old = {};
-    return stat(target.c_str(), &old) == 0 && RefusalToReplace(target, old).empty();
+    const Target target = FindTarget(path, rules);
+    return target.bExists && target.refusal.empty();
 }
 
-std::string ReplaceFileContents(const std::string& path, const std::string& bytes, const NewFileCheck& check)
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceRules& rules)
 {
-    const std::string target = TargetOf(path);
-    struct stat old = {};
-    const bool bOldExists = stat(target.c_str(), &old) == 0;
-    if (bOldExists)
-    {
-        const std::string refusal = RefusalToReplace(target, old);
-        if (!refusal.empty())
-            return refusal;
-    }
-    RemoveStaleNewFiles(target);
+    const Target target = FindTarget(path, rules);
+    if (!target.refusal.empty())
+        return target.refusal;
+    RemoveStaleNewFiles(target.path);
 
-    const std::string pattern = NewFilePattern(target);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    const std::string pattern = NewFilePattern(target.path);
+    std::string newName;
+    const int fd = CreateNewFile(pattern, &newName);
     if (fd < 0)
         return Failure(pattern, "cannot create");
-    const std::string newName(name.data());
 
-    std::string error = FillNewFile(fd, newName, bOldExists ? &old : nullptr, bytes, check);
-    if (error.empty() && std::rename(newName.c_str(), target.c_str()) != 0)
-        error = Failure(newName, "cannot rename it to " + target);
+    std::string error = FillNewFile(fd, newName, target.bExists ? &target.old : nullptr, bytes, rules.check);
+    if (error.empty() && !MoveIntoPlace(newName, target.path, rules.target))
+        error = Failure(newName, "cannot rename it to " + target.path);
     if (!error.empty())
     {
         unlink(newName.c_str());
         return error;
     }
-    FlushFolder(FolderOfFile(target));
+    FlushFolder(FolderOfFile(target.path));
     return {};
 }

@@ -5,28 +5,56 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Looks at the new file, whole and under its own name, before it takes the old
 // one's place: an empty text when it may, otherwise what is wrong with it.
 using NewFileCheck = std::function<std::string(const std::string& newPath)>;
 
-// Writes the bytes to a new file beside the one at path (the file a symbolic
-// link names, when path is one), passes it through the check when one is
-// given, flushes it to the disk with the old file's permissions, owner and
-// group (the owner and group as far as this user may give them), and renames
-// it over the old one. New files that an interrupted replace left beside it
-// go first (new_file_names.h).
+// Which entry the new file takes the place of.
+enum class ReplaceTarget
+{
+    // The file at path, or the one a symbolic link at path names: the user
+    // named the path, and a link stays a link, now to the new file.
+    NamedFile,
+    // The entry at path itself, for a name the program made up: a symbolic
+    // link found there is refused, never followed, as is anything else that is
+    // not a regular file.
+    OwnName,
+    // A name that nothing has: the new file takes it only while no entry (not
+    // even a dangling link) has it, and fails with "File exists" otherwise.
+    FreeName,
+};
+
+struct ReplaceRules
+{
+    ReplaceTarget target = ReplaceTarget::NamedFile;
+    // Refuses a file that belongs to another user than the one the process runs
+    // as, root included, and a file reached through a link of another user's: a
+    // planted link must not make a run rewrite someone else's file.
+    bool bOwnFilesOnly = false;
+    NewFileCheck check;
+};
+
+// Writes the bytes to a new file beside the one it replaces (New files that an
+// interrupted replace left beside it go first, new_file_names.h), passes it
+// through the check when one is given, flushes it to the disk with the old
+// file's permissions, owner and group (the owner and group as far as this user
+// may give them), and renames it over the old one. Where there is no old file
+// the new one is made as open(2) makes a file of mode 0666, the umask applied.
 //
-// A file that its mode makes read-only, that this user may not write, or that
-// has more than one hard link is not replaced: a new file would make it
-// writable, or part it from its other names.
+// A file that its mode makes read-only, that this user may not write, that has
+// more than one hard link, or that is not a regular file (a FIFO, a device, a
+// folder) is not replaced: a new file would make it writable, part it from its
+// other names, or put a file where the user keeps something else.
 //
 // Returns an empty text on success; otherwise the new file is removed, the old
 // one is untouched, and the text names the file and what failed, e.g.
 // "settings.ini.saving-k3XhQ2: cannot write: File too large" or
 // "settings.ini: the file is read-only (mode 0444)".
-std::string ReplaceFileContents(const std::string& path, const std::string& bytes, const NewFileCheck& check = {});
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceRules& rules = {});
 
-// Whether the file at path is there and ReplaceFileContents would replace it:
-// not read-only by its mode, writable by this user, of one hard link.
-bool MayReplaceFile(const std::string& path);
+// Whether the file at path is there and ReplaceFileContents would replace it
+// under the rules: not read-only by its mode, writable by this user, of one hard
+// link, a regular file, and this user's where the rules ask.
+bool MayReplaceFile(const std::string& path, const ReplaceRules& rules = {});
