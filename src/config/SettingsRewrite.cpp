@@ -1,8 +1,8 @@
 #include "config/SettingsRewrite.h"
 
-#include "platform/files/file_replace.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsWords.h"
+#include "platform/files/file_replace.h"
 #include "platform/files/quoted_text.h"
 #include "platform/files/regular_file.h"
 

@@ -339,10 +339,9 @@ TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
     if (pathCase.pPrepare)
         pathCase.pPrepare(folder, folder.File(pathCase.szPath));
     const std::string before = FolderContents(folder);
-    const ChildRun run =
-        RunProgram(folder,
-                   {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath},
-                   {.nFileSizeBytes = pathCase.nFileSizeBytes});
+    const ChildRun run = RunProgram(
+        folder, {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath},
+        {.nFileSizeBytes = pathCase.nFileSizeBytes});
     EXPECT_EQ(run.nExitStatus, 1) << run.Describe();
     const std::string line = std::string("DXUT: -screenshot: could not write ") + pathCase.szPath + ": ";
     const size_t nLine = run.err.find(line);

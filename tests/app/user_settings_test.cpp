@@ -12,6 +12,9 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,79 @@ TEST(UsersSettingsFile, ItsProblemsNameIt)
         const std::string userPath = folder.File(kScratchUserFolder) + "/settings.ini";
         const std::string expected = (c.nExitStatus == 0 ? "" : "Read from ") + userPath + c.szLine;
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\nin\n" << run.err;
+    }
+}
+
+// A save to the user's file that cannot be made changes no file: the first
+// one, which fails where no file is, says nothing was written and leaves no
+// file; a user's file that is a link to another user's file, or that file
+// itself, is refused as root too, whom a planted link (a sudo that keeps HOME)
+// would otherwise make rewrite it.
+TEST(UsersSettingsFile, ASaveThatCannotBeMadeChangesNoFile)
+{
+    constexpr uid_t kOther = 1234;
+    const std::string kOthersText = "NumAgents 40 // another user's file //\n";
+    struct Case
+    {
+        const char* szName;
+        bool bNeedsRoot;
+        std::string configHome;  // XDG_CONFIG_HOME; the scratch home's folder when empty
+        void (*pPlant)(const ScratchFolder& folder, const std::string& text);
+        const char* szNoteStart;  // "USER" for the user's file's path
+        const char* szReason;     // found in the note after it
+    };
+    const Case cases[] = {
+        {"a first save where no file can be made", false, "/proc", nullptr,
+         "Weights not saved, nothing was written to USER: ", "cannot make the folder"},
+        {"a link to another user's file", true, "",
+         [](const ScratchFolder& f, const std::string& text) {
+             f.WriteFile("others.ini", text);
+             ASSERT_EQ(chown(f.File("others.ini").c_str(), kOther, kOther), 0);
+             fs::create_symlink(f.File("others.ini"), f.File(std::string(kScratchUserFolder) + "/settings.ini"));
+         },
+         "Weights not saved, USER is as it was: ", "belongs to user (1234)"},
+        {"another user's file", true, "",
+         [](const ScratchFolder& f, const std::string& text) {
+             const std::string path = std::string(kScratchUserFolder) + "/settings.ini";
+             f.WriteFile(path, text);
+             ASSERT_EQ(chown(f.File(path).c_str(), kOther, kOther), 0);
+         },
+         "Weights not saved, USER is as it was: ", "belongs to user (1234)"},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.bNeedsRoot && geteuid() != 0)
+            continue;  // only root can give a file to another user
+        ScratchFolder folder;
+        std::vector<std::string> environment;
+        if (!c.configHome.empty())
+            environment.push_back("XDG_CONFIG_HOME=" + c.configHome);
+        const AppRun run = RunVeloranIn(
+            folder, {.settings = "NumAgents 50\n",
+                     .arguments = FixedFrames(5) + " -input:2=" + kClickGoalWeightAt7 + ",3=" + kClickSaveWeights,
+                     .prepare =
+                         [&](const ScratchFolder& f) {
+                             fs::permissions(f.File("settings.ini"), fs::perms::owner_read);
+                             fs::create_directories(f.File(kScratchUserFolder));
+                             if (c.pPlant)
+                                 c.pPlant(f, kOthersText);
+                         },
+                     .environment = environment});
+        ASSERT_EQ(run.nExitStatus, 0) << c.szName << ": " << run.err;
+        const std::string userPath = c.configHome.empty() ? folder.File(kScratchUserFolder) + "/settings.ini"
+                                                          : c.configHome + "/veloran/settings.ini";
+        const std::string& note = run.globals.at("panel.note");
+        EXPECT_EQ(note.rfind(WithUserPath(c.szNoteStart, userPath), 0), 0u) << c.szName << ": " << note;
+        EXPECT_NE(note.find(c.szReason), std::string::npos) << c.szName << ": " << note;
+        EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
+        if (c.pPlant)
+            EXPECT_EQ(run.userSettingsAfter, kOthersText) << c.szName;
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(userPath))) << c.szName;
+        if (c.pPlant == cases[1].pPlant)
+        {
+            EXPECT_TRUE(fs::is_symlink(folder.File(kScratchUserFolder) + "/settings.ini")) << c.szName;
+        }
     }
 }
 

@@ -246,8 +246,7 @@ TEST_F(SaveSettings, AFirstSaveMakesTheFileOrNothing)
     EXPECT_EQ(Read(), "MaxSpeed 30\n");
     const mode_t umaskNow = umask(0);
     umask(umaskNow);
-    EXPECT_EQ(std::filesystem::status(Path()).permissions(),
-              static_cast<std::filesystem::perms>(0666 & ~umaskNow));
+    EXPECT_EQ(std::filesystem::status(Path()).permissions(), static_cast<std::filesystem::perms>(0666 & ~umaskNow));
     std::filesystem::remove(Path());
 
     const ChildRun run = CallInChild([&] {

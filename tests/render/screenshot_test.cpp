@@ -130,11 +130,11 @@ private:
 enum class Found
 {
     Nothing,
-    OldPicture,       // a file of the user's
-    LinkToFile,       // a symbolic link to a file elsewhere ("other.txt")
-    DanglingLink,     // a symbolic link to a name that nothing has yet
+    OldPicture,    // a file of the user's
+    LinkToFile,    // a symbolic link to a file elsewhere ("other.txt")
+    DanglingLink,  // a symbolic link to a name that nothing has yet
     Fifo,
-    ReadOnlyFolder,   // an old picture in a folder this user may not write
+    ReadOnlyFolder,  // an old picture in a folder this user may not write
     MissingFolder,
 };
 
@@ -151,7 +151,7 @@ struct HostileWriteCase
     Found found;
     rlim_t nFileSizeLimit;  // as a full disk stops a write part way; 0 for none
     Outcome outcome;
-    const char* szReason;   // found in the failure's text
+    const char* szReason;  // found in the failure's text
 };
 
 void PrintTo(const HostileWriteCase& writeCase, std::ostream* pStream)
@@ -290,8 +290,7 @@ const HostileWriteCase kHostileWriteCases[] = {
     // -record:DIR's frames, names the program made up.
     {"FrameOld", ReplaceTarget::OwnName, Found::OldPicture, 0, Outcome::Written, ""},
     {"FramePlantedLink", ReplaceTarget::OwnName, Found::LinkToFile, 0, Outcome::Refused, "a symbolic link"},
-    {"FramePlantedDanglingLink", ReplaceTarget::OwnName, Found::DanglingLink, 0, Outcome::Refused,
-     "a symbolic link"},
+    {"FramePlantedDanglingLink", ReplaceTarget::OwnName, Found::DanglingLink, 0, Outcome::Refused, "a symbolic link"},
     {"FrameFullDisk", ReplaceTarget::OwnName, Found::OldPicture, kFull, Outcome::Refused, "File too large"},
     {"FrameFifo", ReplaceTarget::OwnName, Found::Fifo, 0, Outcome::Refused, "a FIFO, not a regular file"},
     // F12's pictures, each under a name that nothing had.

@@ -122,7 +122,8 @@ HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason)
     if (!szFileName)
         return E_FAIL;
     const std::string path = Utf8FromWide(szFileName);
-    const std::string error = pDevice ? DXUTWriteScreenshot(pDevice, path, ReplaceTarget::FreeName) : "there is no device";
+    const std::string error =
+        pDevice ? DXUTWriteScreenshot(pDevice, path, ReplaceTarget::FreeName) : "there is no device";
     if (error.empty())
         return S_OK;
     std::fprintf(stderr, "DXUT: could not write the screenshot %s: %s\n", path.c_str(), error.c_str());

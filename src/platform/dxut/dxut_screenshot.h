@@ -18,8 +18,8 @@
 std::string DXUTWriteScreenshot(IDirect3DDevice9* pDevice, const std::string& path, ReplaceTarget target);
 
 // -screenshot:PATH once the loop has ended: the last presented frame, if any,
-// replacing the file at PATH (the one it names, when PATH is a link). A picture that cannot be written gives one line on stderr naming the file
-// and the reason, and the run's exit code becomes the framework's error code.
+// replacing the file at PATH (the one it names, when PATH is a link). A picture that cannot be written gives one line
+// on stderr naming the file and the reason, and the run's exit code becomes the framework's error code.
 void DXUTWriteFinalScreenshot();
 
 // -record:DIR: the frame just drawn, as DIR/frame-NNNNNN.png numbered from 1

@@ -162,8 +162,8 @@ std::string RefusalToReplace(const std::string& path, const struct stat& old, bo
 
 Target FindTarget(const std::string& path, const ReplaceRules& rules)
 {
-    Target target = rules.target == ReplaceTarget::NamedFile ? FollowLinks(path, rules.bOwnFilesOnly)
-                                                             : EntryAt(path, rules.target);
+    Target target =
+        rules.target == ReplaceTarget::NamedFile ? FollowLinks(path, rules.bOwnFilesOnly) : EntryAt(path, rules.target);
     if (target.refusal.empty() && target.bExists)
         target.refusal = RefusalToReplace(target.path, target.old, rules.bOwnFilesOnly);
     return target;
