@@ -16,7 +16,8 @@
 class FlockState;
 struct Vector3;
 
-// The agent mesh's triangles and the small mesh's, for the statistics.
+// The agent mesh's triangles and the small mesh's (0 while the mesh is its own
+// small mesh: no agent is then counted as a small one), for the statistics.
 extern DWORD g_dwNumMeshFaces;
 extern DWORD g_dwNumSmallMeshFaces;
 

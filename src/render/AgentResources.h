@@ -59,7 +59,8 @@ struct AgentResources
     DWORD dwNumMeshVertices = 0;
     DWORD dwNumMeshIndices = 0;
     // The small mesh over pMeshVB; agents whose look is the small mesh are
-    // drawn with the full one while it is missing.
+    // drawn with the full one while it is missing, as it is for a mesh too
+    // small to simplify.
     IDirect3DIndexBuffer9* pSmallMeshIB = nullptr;
     DWORD dwNumSmallMeshIndices = 0;
 };

@@ -3,7 +3,9 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,13 @@ std::vector<uint32_t> ReadIndices(const void* pLocked, DWORD dwNumIndices, bool 
     return indices;
 }
 
+// One line on stderr for a mesh the small mesh cannot be made from.
+HRESULT SmallMeshFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "Veloran: no small mesh can be made from the agent mesh: %s\n", reason.c_str());
+    return D3DERR_INVALIDCALL;
+}
+
 HRESULT ReadMeshIndices(IDirect3DIndexBuffer9* pMeshIB, DWORD dwNumIndices, std::vector<uint32_t>* pIndices,
                         D3DFORMAT* pFormat)
 {
@@ -23,12 +32,29 @@ HRESULT ReadMeshIndices(IDirect3DIndexBuffer9* pMeshIB, DWORD dwNumIndices, std:
     HRESULT hr = pMeshIB->GetDesc(&desc);
     if (FAILED(hr))
         return hr;
+    const UINT nIndexBytes = desc.Format == D3DFMT_INDEX16 ? 2 : 4;
+    if (desc.Size / nIndexBytes < dwNumIndices)
+        return SmallMeshFailure("its index buffer holds fewer than " + std::to_string(dwNumIndices) + " indices");
     void* pLocked = nullptr;
     if (FAILED(hr = pMeshIB->Lock(0, 0, &pLocked, D3DLOCK_READONLY)))
         return hr;
     *pIndices = ReadIndices(pLocked, dwNumIndices, desc.Format == D3DFMT_INDEX16);
     *pFormat = desc.Format;
     return pMeshIB->Unlock();
+}
+
+// Whether the vertex buffer holds dwNumVertices vertices of nStride bytes, each
+// starting with its position.
+HRESULT CheckVertexBuffer(IDirect3DVertexBuffer9* pMeshVB, DWORD dwNumVertices, UINT nStride)
+{
+    D3DVERTEXBUFFER_DESC desc;
+    const HRESULT hr = pMeshVB->GetDesc(&desc);
+    if (FAILED(hr))
+        return hr;
+    if (nStride < 3 * sizeof(float) || desc.Size / nStride < dwNumVertices)
+        return SmallMeshFailure("its vertex buffer holds fewer than " + std::to_string(dwNumVertices) +
+                                " vertices of a position or more");
+    return S_OK;
 }
 
 HRESULT WriteIndices(IDirect3DDevice9* pDevice, const std::vector<uint32_t>& indices, D3DFORMAT format,
@@ -111,11 +137,17 @@ bool HasReversedTwin(const std::vector<uint32_t>& indices, size_t i)
 
 // The simplifier toward nTargetTriangles over positions of three floats, the
 // error unbounded: it stops at the target or where no edge can collapse without
-// breaking the surface.
+// breaking the surface. Triangles no more than the target are already there:
+// the simplifier must not be asked for more than it is given.
 SimplifiedTriangles Simplify(const std::vector<uint32_t>& indices, const std::vector<float>& positions,
                              size_t nVertices, size_t nTargetTriangles)
 {
     SimplifiedTriangles result;
+    if (indices.size() / 3 <= nTargetTriangles)
+    {
+        result.indices = indices;
+        return result;
+    }
     result.indices.resize(indices.size());
     const size_t nKept =
         meshopt_simplify(result.indices.data(), indices.data(), indices.size(), positions.data(), nVertices,
@@ -126,9 +158,23 @@ SimplifiedTriangles Simplify(const std::vector<uint32_t>& indices, const std::ve
 
 }  // namespace
 
+bool AreTrianglesOver(const uint32_t* pIndices, size_t nIndices, size_t nVertices)
+{
+    return nIndices % 3 == 0 &&
+           std::all_of(pIndices, pIndices + nIndices, [nVertices](uint32_t i) { return i < nVertices; });
+}
+
 SimplifiedTriangles SimplifyTriangles(const uint32_t* pIndices, size_t nIndices, const void* pPositions,
                                       size_t nVertices, size_t nStride, size_t nTargetTriangles)
 {
+    SimplifiedTriangles result;
+    if (!AreTrianglesOver(pIndices, nIndices, nVertices) || nStride < 3 * sizeof(float))
+        return result;
+    if (nIndices / 3 <= nTargetTriangles)
+    {
+        result.indices.assign(pIndices, pIndices + nIndices);
+        return result;
+    }
     const Welded welded = WeldByPosition(pIndices, nIndices, pPositions, nVertices, nStride);
     std::vector<uint32_t> plates, solid;
     for (size_t i = 0; i + 2 < nIndices; i += 3)
@@ -138,12 +184,18 @@ SimplifiedTriangles SimplifyTriangles(const uint32_t* pIndices, size_t nIndices,
     }
     // A plate's two sides keep their own vertices: each side is simplified on its
     // own border, to half its triangles.
-    SimplifiedTriangles result = Simplify(plates, welded.unweldedPositions, nVertices, plates.size() / 6);
+    result = Simplify(plates, welded.unweldedPositions, nVertices, plates.size() / 6);
+    const size_t nPlateTriangles = result.indices.size() / 3;
+    const size_t nSolidTarget = nTargetTriangles > nPlateTriangles ? nTargetTriangles - nPlateTriangles : 1;
+    // A solid already within its target keeps its own vertices, seams and all.
+    if (solid.size() / 3 <= nSolidTarget)
+    {
+        result.indices.insert(result.indices.end(), solid.begin(), solid.end());
+        return result;
+    }
     std::vector<uint32_t> weldedSolid(solid.size());
     for (size_t i = 0; i < solid.size(); ++i)
         weldedSolid[i] = welded.remap[solid[i]];
-    const size_t nPlateTriangles = result.indices.size() / 3;
-    const size_t nSolidTarget = nTargetTriangles > nPlateTriangles ? nTargetTriangles - nPlateTriangles : 1;
     SimplifiedTriangles solidPart = Simplify(weldedSolid, welded.positions, welded.nVertices, nSolidTarget);
     for (uint32_t index : solidPart.indices)
         result.indices.push_back(welded.firstOf[index]);
@@ -156,19 +208,30 @@ HRESULT CreateSmallMeshIndices(IDirect3DDevice9* pDevice, IDirect3DVertexBuffer9
                                IDirect3DIndexBuffer9** ppSmallIB, DWORD* pdwNumSmallIndices, float* pfRelativeError)
 {
     *ppSmallIB = nullptr;
+    *pdwNumSmallIndices = 0;
+    if (pfRelativeError)
+        *pfRelativeError = 0.0f;
     std::vector<uint32_t> indices;
     D3DFORMAT format = D3DFMT_INDEX16;
     HRESULT hr = ReadMeshIndices(pMeshIB, dwNumIndices, &indices, &format);
     if (FAILED(hr))
         return hr;
+    if (FAILED(hr = CheckVertexBuffer(pMeshVB, dwNumVertices, nStride)))
+        return hr;
+    if (!AreTrianglesOver(indices.data(), indices.size(), dwNumVertices))
+        return SmallMeshFailure("its indices do not make whole triangles over its " + std::to_string(dwNumVertices) +
+                                " vertices");
+    // A mesh of no more triangles than the small one has is its own small mesh.
+    if (indices.size() / 3 <= kSmallMeshTriangles)
+        return S_OK;
     void* pVertices = nullptr;
     if (FAILED(hr = pMeshVB->Lock(0, 0, &pVertices, D3DLOCK_READONLY)))
         return hr;
     const SimplifiedTriangles small =
         SimplifyTriangles(indices.data(), indices.size(), pVertices, dwNumVertices, nStride, kSmallMeshTriangles);
     pMeshVB->Unlock();
-    if (small.indices.empty())
-        return E_FAIL;
+    if (small.indices.empty() || small.indices.size() >= indices.size())
+        return S_OK;
     if (FAILED(hr = WriteIndices(pDevice, small.indices, format, ppSmallIB)))
         return hr;
     *pdwNumSmallIndices = static_cast<DWORD>(small.indices.size());

@@ -57,6 +57,8 @@ void ReportGlobals()
     Report("g_nFarAgents", g_nFarAgents);
     Report("g_nUnseenAgents", g_nUnseenAgents);
     Report("g_nSmallAgents", g_nSmallAgents);
+    Report("g_dwNumMeshFaces", g_dwNumMeshFaces);
+    Report("g_dwNumSmallMeshFaces", g_dwNumSmallMeshFaces);
     Report("g_nNumAgents", g_nNumAgents);
     Report("g_nGroupSize", g_nGroupSize);
     if (g_pWorkerPool)

@@ -191,7 +191,11 @@ public:
             return D3DXFail(D3DERR_INVALIDCALL, "ID3DXMesh::OptimizeInplace", m_Mesh.sourceName,
                             "face and vertex remaps are not supported");
         if (dwFlags & D3DXMESHOPT_VERTEXCACHE)
-            OptimizeVertexCache(m_Mesh);
+        {
+            const MeshStatus status = OptimizeVertexCache(m_Mesh);
+            if (!status.Ok())
+                return MeshFailure(status, "ID3DXMesh::OptimizeInplace");
+        }
         return pAdjacencyOut ? ConvertPointRepsToAdjacency(nullptr, pAdjacencyOut) : S_OK;
     }
 

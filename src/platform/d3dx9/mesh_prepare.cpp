@@ -13,8 +13,10 @@ MeshStatus PrepareMeshVertices(const CpuMesh& loaded, CpuMesh& out)
         if (!status.Ok())
             return status;
     }
-    OptimizeVertexCache(mesh);
-    const MeshStatus status = ComputeTangents(mesh);
+    MeshStatus status = OptimizeVertexCache(mesh);
+    if (!status.Ok())
+        return status;
+    status = ComputeTangents(mesh);
     if (!status.Ok())
         return status;
     out = std::move(mesh);

@@ -2,6 +2,7 @@
 
 #include <meshoptimizer.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,10 +32,37 @@ uint64_t FacesOfCornerVertices(const CpuMesh& mesh)
     return sum;
 }
 
+// The widest vertex meshoptimizer's vertex functions take.
+constexpr size_t kMaxVertexBytes = 256;
+
+// Why meshoptimizer cannot be given the mesh; empty when it can: it asserts
+// whole triangles, indices inside the vertex array and a vertex of at most
+// kMaxVertexBytes.
+std::string WhyNotOptimizable(const CpuMesh& mesh)
+{
+    if (mesh.Stride() * sizeof(float) > kMaxVertexBytes)
+        return "its vertex of " + std::to_string(mesh.Stride() * sizeof(float)) + " bytes is wider than " +
+               std::to_string(kMaxVertexBytes);
+    if (mesh.indices.size() % 3 != 0)
+        return "its " + std::to_string(mesh.indices.size()) + " indices are not whole triangles";
+    const uint32_t vertexCount = mesh.VertexCount();
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+    {
+        if (mesh.indices[i] >= vertexCount)
+            return "index " + std::to_string(i) + " names vertex " + std::to_string(mesh.indices[i]) + " of only " +
+                   std::to_string(vertexCount);
+    }
+    return {};
+}
+
 }  // namespace
 
-void OptimizeVertexCache(CpuMesh& mesh)
+MeshStatus OptimizeVertexCache(CpuMesh& mesh)
 {
+    const std::string reason = WhyNotOptimizable(mesh);
+    if (!reason.empty())
+        return MeshFailure(MeshErrorCode::InvalidData, mesh.sourceName,
+                           "cannot order the mesh for the vertex cache: " + reason);
     std::vector<uint32_t> faceOrdered(mesh.indices.size());
     if (FacesOfCornerVertices(mesh) <= kMaxFacesPerCornerVertex * mesh.indices.size())
         meshopt_optimizeVertexCache(faceOrdered.data(), mesh.indices.data(), mesh.indices.size(), mesh.VertexCount());
@@ -48,4 +76,5 @@ void OptimizeVertexCache(CpuMesh& mesh)
     vertexOrdered.resize(used * mesh.Stride());
     mesh.indices = std::move(faceOrdered);
     mesh.vertices = std::move(vertexOrdered);
+    return {};
 }

@@ -9,5 +9,7 @@
 // first use them (meshopt_optimizeVertexFetch), so the device also reads vertex
 // memory front to back. Each face keeps its corners in their order, so its
 // winding; vertices no face uses are dropped. Time and memory are linear in the
-// mesh's size.
-void OptimizeVertexCache(CpuMesh& mesh);
+// mesh's size. Indices that are not whole triangles over the vertices, or a
+// vertex wider than meshoptimizer takes, fail with InvalidData and leave the
+// mesh as it was.
+MeshStatus OptimizeVertexCache(CpuMesh& mesh);

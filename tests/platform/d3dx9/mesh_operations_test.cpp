@@ -165,7 +165,7 @@ TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
         SCOPED_TRACE(c.name);
         CpuMesh mesh = c.mesh;
         const std::vector<Corners> before = TriangleSet(mesh);
-        OptimizeVertexCache(mesh);
+        ASSERT_TRUE(OptimizeVertexCache(mesh).Ok());
         EXPECT_EQ(TriangleSet(mesh), before);
         EXPECT_EQ(mesh.VertexCount(), c.usedVertices);
         // Vertices now come in the order the faces first use them.
@@ -175,6 +175,32 @@ TEST(OptimizeVertexCache, KeepsTheSameTrianglesWithTheirWinding)
             ASSERT_LE(index, nextNew);
             nextNew = std::max(nextNew, index + 1);
         }
+    }
+}
+
+// meshoptimizer asserts whole triangles over the vertices: a mesh that is not
+// one fails with its reason and stays as it was.
+TEST(OptimizeVertexCache, RefusesIndicesThatAreNotTrianglesOverTheVertices)
+{
+    const std::vector<D3DXVECTOR3> positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    const struct
+    {
+        const char* name;
+        std::vector<uint32_t> indices;
+        const char* reason;
+    } cases[] = {{"an index past the vertices", {0, 1, 2, 2, 1, 3}, "index 5 names vertex 3 of only 3"},
+                 {"a triangle cut short", {0, 1, 2, 0, 1}, "5 indices are not whole triangles"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CpuMesh mesh = PositionsOnly(positions, c.indices);
+        const MeshStatus status = OptimizeVertexCache(mesh);
+        EXPECT_EQ(status.code, MeshErrorCode::InvalidData);
+        EXPECT_NE(status.message.find("built.x: cannot order the mesh for the vertex cache"), std::string::npos)
+            << status.message;
+        EXPECT_NE(status.message.find(c.reason), std::string::npos) << status.message;
+        EXPECT_EQ(mesh.indices, c.indices);
+        EXPECT_EQ(mesh.VertexCount(), 3u);
     }
 }
 
