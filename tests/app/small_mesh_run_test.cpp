@@ -54,12 +54,11 @@ TEST_P(SmallMeshRun, StartsDrawsAndCountsEveryAgentOnce)
 {
     const auto& [c, path] = GetParam();
     const bool bPerAgent = path == Path::PerAgent;
-    const AppRun run = RunVeloran({.settings = kPoints,
-                                   .arguments = FixedFrames(30) + (bPerAgent ? " -forcevsversion:2" : ""),
-                                   .bScreenshot = true,
-                                   .prepare = [&](const ScratchFolder& folder) {
-                                       folder.WriteFile("Data/Models/agent.x", c.mesh);
-                                   }});
+    const AppRun run =
+        RunVeloran({.settings = kPoints,
+                    .arguments = FixedFrames(30) + (bPerAgent ? " -forcevsversion:2" : ""),
+                    .bScreenshot = true,
+                    .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("Data/Models/agent.x", c.mesh); }});
     ASSERT_EQ(run.nExitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.Int("g_bUseInstancing"), bPerAgent ? 0 : 1);

@@ -21,7 +21,9 @@ std::string CubeXFile(XEncoding encoding, bool bVertexColours)
     XFileWriter x;
     x.Open("Mesh", "Cube").Integers({8}).Floats(corners);
     x.Integers({6, 4, 2, 3, 1, 0, 4, 4, 5, 7, 6, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3});
-    x.Open("MeshTextureCoords").Integers({8}).Floats({0, 0, 1, 0, 0, 1, 1, 1, 0.25, 0.5, 0.75, 0.25, 0.5, 0.75, 0.9, 0.6});
+    x.Open("MeshTextureCoords")
+        .Integers({8})
+        .Floats({0, 0, 1, 0, 0, 1, 1, 1, 0.25, 0.5, 0.75, 0.25, 0.5, 0.75, 0.9, 0.6});
     x.Close();
     if (bVertexColours)
     {

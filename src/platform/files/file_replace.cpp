@@ -224,25 +224,6 @@ int CreateNewFile(const std::string& pattern, std::string* pName)
     return -1;
 }
 
-// Writes, checks, gives it the old file's owner and permissions and flushes;
-// the descriptor is closed in every case.
-std::string FillNewFile(int fd, const std::string& name, const struct stat* pOld, std::string_view bytes,
-                        const NewFileCheck& check)
-{
-    std::string error;
-    if (!WriteAll(fd, bytes))
-        error = Failure(name, "cannot write");
-    else if (check)
-        error = check(name);
-    if (error.empty() && pOld && !TakeOwnerAndMode(fd, *pOld))
-        error = Failure(name, "cannot set its owner and permissions");
-    else if (error.empty() && fsync(fd) != 0)
-        error = Failure(name, "cannot flush to the disk");
-    if (close(fd) != 0 && error.empty())
-        error = Failure(name, "cannot close");
-    return error;
-}
-
 // Gives the new file the target's name; under FreeName only while no entry has
 // it. A file system without the kernel's no-replace rename gets the same from
 // a hard link, which fails where the name is taken.
@@ -278,27 +259,63 @@ bool MayReplaceFile(const std::string& path, const ReplaceRules& rules)
     return target.bExists && target.refusal.empty();
 }
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceRules& rules)
+std::string FileReplacement::Begin(const std::string& path, const ReplaceRules& rules)
 {
+    Abandon();
     const Target target = FindTarget(path, rules);
     if (!target.refusal.empty())
         return target.refusal;
     RemoveStaleNewFiles(target.path);
-
     const std::string pattern = NewFilePattern(target.path);
-    std::string newName;
-    const int fd = CreateNewFile(pattern, &newName);
-    if (fd < 0)
+    m_nFile = CreateNewFile(pattern, &m_NewPath);
+    if (m_nFile < 0)
         return Failure(pattern, "cannot create");
+    m_Target = target.path;
+    m_Rules = rules;
+    m_bOldExists = target.bExists;
+    m_Old = target.old;
+    return {};
+}
 
-    std::string error = FillNewFile(fd, newName, target.bExists ? &target.old : nullptr, bytes, rules.check);
-    if (error.empty() && !MoveIntoPlace(newName, target.path, rules.target))
-        error = Failure(newName, "cannot rename it to " + target.path);
+std::string FileReplacement::Commit()
+{
+    std::string error;
+    if (m_Rules.check)
+        error = m_Rules.check(m_NewPath);
+    if (error.empty() && m_bOldExists && !TakeOwnerAndMode(m_nFile, m_Old))
+        error = Failure(m_NewPath, "cannot set its owner and permissions");
+    else if (error.empty() && fsync(m_nFile) != 0)
+        error = Failure(m_NewPath, "cannot flush to the disk");
+    if (close(m_nFile) != 0 && error.empty())
+        error = Failure(m_NewPath, "cannot close");
+    m_nFile = -1;
+    if (error.empty() && !MoveIntoPlace(m_NewPath, m_Target, m_Rules.target))
+        error = Failure(m_NewPath, "cannot rename it to " + m_Target);
     if (!error.empty())
     {
-        unlink(newName.c_str());
+        unlink(m_NewPath.c_str());
         return error;
     }
-    FlushFolder(FolderOfFile(target.path));
+    FlushFolder(FolderOfFile(m_Target));
     return {};
+}
+
+void FileReplacement::Abandon()
+{
+    if (m_nFile < 0)
+        return;
+    close(m_nFile);
+    unlink(m_NewPath.c_str());
+    m_nFile = -1;
+}
+
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceRules& rules)
+{
+    FileReplacement replacement;
+    const std::string error = replacement.Begin(path, rules);
+    if (!error.empty())
+        return error;
+    if (!WriteAll(replacement.Descriptor(), bytes))
+        return Failure(replacement.NewPath(), "cannot write");
+    return replacement.Commit();
 }

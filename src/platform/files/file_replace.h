@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // Looks at the new file, whole and under its own name, before it takes the old
 // one's place: an empty text when it may, otherwise what is wrong with it.
@@ -58,3 +59,38 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
 // under the rules: not read-only by its mode, writable by this user, of one hard
 // link, a regular file, and this user's where the rules ask.
 bool MayReplaceFile(const std::string& path, const ReplaceRules& rules = {});
+
+// A new file beside the one at path for bytes that arrive by other means than
+// one buffer (another program writing to the new file's name): Begin makes it
+// after the rules' checks, as ReplaceFileContents does, and Commit puts it in
+// place whole and on the disk. One never committed is removed, by Abandon or
+// when the replacement is destroyed, and the old file stays as it was.
+class FileReplacement
+{
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { Abandon(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // An empty text when the new file is made, empty and open for writing;
+    // otherwise why not, as ReplaceFileContents says it.
+    std::string Begin(const std::string& path, const ReplaceRules& rules);
+    bool IsBegun() const { return m_nFile >= 0; }
+    const std::string& NewPath() const { return m_NewPath; }
+    int Descriptor() const { return m_nFile; }
+    // Passes the new file through the rules' check, gives it the old file's
+    // owner and permissions, flushes it to the disk and renames it over the old
+    // one. An empty text on success; otherwise what failed, and the new file is
+    // removed.
+    std::string Commit();
+    void Abandon();
+
+private:
+    std::string m_Target;  // the entry the new file takes the place of
+    ReplaceRules m_Rules;
+    bool m_bOldExists = false;
+    struct stat m_Old = {};
+    std::string m_NewPath;
+    int m_nFile = -1;
+};
