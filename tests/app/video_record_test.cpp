@@ -1,8 +1,8 @@
 // -record:FILE.mp4: every presented frame piped to ffmpeg, which encodes the
 // video. ffprobe reads it back: as many frames as the run presented, of the
 // back buffer's size (an odd side padded to even), at the rate of
-// -constantframetime. Without ffmpeg on PATH, or with a picture that changes
-// size, one line says why.
+// -constantframetime. Without ffmpeg on PATH, with a picture that changes
+// size, or where the video cannot be written, one line says why.
 #include "app_runner.h"
 #include "case_name.h"
 #include "picture_difference.h"
@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -140,15 +143,59 @@ TEST_F(VideoRecord, StopsWithALineWhenThePictureChangesSize)
     EXPECT_EQ(ProbeVideo(folder, kVideo), "160,120,60/1," + std::to_string(nFrames));
 }
 
-// ffmpeg that cannot write the video takes the first frame and ends; the
-// recording stops with one line that names the video and how ffmpeg ended
-// (found only by waiting for it), after ffmpeg's own line, and the run ends.
-// When ffmpeg ends is its own affair, so the frame the line names is too.
-TEST_F(VideoRecord, ThatFfmpegCannotWriteStopsWithHowItEnded)
+struct VideoWriteFailureCase
 {
+    const char* szName;
+    void (*pPrepare)(const ScratchFolder& folder);
+    const char* szVideo;
+    long nFileSizeBytes;   // as a full disk stops ffmpeg's writes; 0 for none
+    const char* szReason;  // in the one -record line
+};
+
+void PrintTo(const VideoWriteFailureCase& c, std::ostream* pOut)
+{
+    *pOut << c.szName;
+}
+
+class VideoWriteFailure : public testing::TestWithParam<VideoWriteFailureCase>
+{
+};
+
+// Every entry of the folder and the bytes of each file, so that any change
+// or anything left beside the video shows.
+std::string Entries(const ScratchFolder& folder)
+{
+    std::string entries;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.File(".")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        entries += name +
+                   (fs::is_regular_file(fs::symlink_status(folder.File(name))) ? ": " + folder.ReadFile(name)
+                                                                               : std::string(" (special)")) +
+                   "\n";
+    return entries;
+}
+
+// ffmpeg writes a new file beside the video, which takes the video's place
+// only once ffmpeg has finished it: a recording that fails, before its first
+// frame or while ffmpeg writes, leaves what was there as it was and no part
+// of a video beside it, with one line that says why.
+TEST_P(VideoWriteFailure, LeavesWhatWasThereAsItWas)
+{
+    const VideoWriteFailureCase& c = GetParam();
     ScratchFolder folder;
-    const AppRun run = RunVeloranIn(
-        folder, {.settings = SettingsFor(200), .arguments = FixedFrames(10) + " -record:missing/clip.mp4"});
+    const AppRun run =
+        RunVeloranIn(folder, {.settings = SettingsFor(200),
+                              .arguments = FixedFrames(10) + " -width:160 -height:120 -record:" + c.szVideo,
+                              .prepare =
+                                  [&](const ScratchFolder& f) {
+                                      if (c.pPrepare)
+                                          c.pPrepare(f);
+                                  },
+                              .limits = {.nFileSizeBytes = c.nFileSizeBytes}});
+    const std::string before = "clip.mp4: the user's old video\n";
     EXPECT_TRUE(run.nExitStatus == 0 || run.nExitStatus == 1) << run.err;
     int nLines = 0;
     std::istringstream lines(run.err);
@@ -157,11 +204,36 @@ TEST_F(VideoRecord, ThatFfmpegCannotWriteStopsWithHowItEnded)
         if (line.find("-record") == std::string::npos)
             continue;
         ++nLines;
-        EXPECT_NE(line.find("missing/clip.mp4"), std::string::npos) << line;
-        EXPECT_NE(line.find("ffmpeg ended with exit status 1"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.szVideo), std::string::npos) << line;
+        EXPECT_NE(line.find(c.szReason), std::string::npos) << line;
     }
     EXPECT_EQ(nLines, 1) << run.err;
+    const std::string entries = Entries(folder);
+    EXPECT_EQ(entries.find(".saving-"), std::string::npos) << entries;
+    if (c.pPrepare)
+    {
+        EXPECT_NE(entries.find(before), std::string::npos) << entries;
+    }
 }
+
+void OldVideo(const ScratchFolder& folder)
+{
+    folder.WriteFile("clip.mp4", "the user's old video");
+}
+
+void FifoAsVideo(const ScratchFolder& folder)
+{
+    OldVideo(folder);
+    ASSERT_EQ(mkfifo(folder.File("fifo.mp4").c_str(), 0600), 0);
+}
+
+const VideoWriteFailureCase kVideoWriteFailureCases[] = {
+    {"MissingFolder", nullptr, "missing/clip.mp4", 0, "No such file or directory"},
+    {"FullDisk", OldVideo, "clip.mp4", 4096, "ffmpeg ended with exit status"},
+    {"Fifo", FifoAsVideo, "fifo.mp4", 0, "a FIFO, not a regular file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, VideoWriteFailure, testing::ValuesIn(kVideoWriteFailureCases), CaseName());
 
 // A PATH without ffmpeg ends the run before its first frame is shown, as a
 // -record folder that cannot be made does, and leaves no video.

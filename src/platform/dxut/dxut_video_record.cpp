@@ -21,7 +21,14 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kVideoEndings[] = {".mp4", ".mkv", ".webm"};
+// Each ending with the container ffmpeg writes for it: ffmpeg is told, since
+// the new file it writes has a name of its own (FILE.saving-XXXXXX).
+struct VideoEnding
+{
+    const char* szEnding;
+    const char* szContainer;
+};
+constexpr VideoEnding kVideoEndings[] = {{".mp4", "mp4"}, {".mkv", "matroska"}, {".webm", "webm"}};
 constexpr const char* kEncoder = "ffmpeg";
 // A run without -constantframetime has no frame rate of its own: the video
 // plays at the display's usual rate.
@@ -48,6 +55,21 @@ std::string FindEncoder()
     return {};
 }
 
+// The container of the path's ending (any case); null when it is no video's.
+const char* ContainerOf(const std::string& path)
+{
+    std::string lowered = path;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const VideoEnding& ending : kVideoEndings)
+    {
+        const size_t nLength = std::strlen(ending.szEnding);
+        if (lowered.size() > nLength && lowered.compare(lowered.size() - nLength, nLength, ending.szEnding) == 0)
+            return ending.szContainer;
+    }
+    return nullptr;
+}
+
 // -constantframetime:0.0166667 means a 60th of a second: a rate within a
 // thousandth of a whole number is that number, so the video's time base is.
 std::string FrameRateText(float fConstantFrameTime)
@@ -71,31 +93,17 @@ bool StartEncoder(const std::string& program, const std::string& path, DXUTVideo
     const std::string rate = FrameRateText(GetDXUTState().options.fConstantFrameTime);
     // 4:2:0 colour, which every player takes, needs even sides: an odd one
     // gets a black line.
-    const char* arguments[] = {kEncoder,
-                               "-hide_banner",
-                               "-loglevel",
-                               "error",
-                               "-y",
-                               "-f",
-                               "rawvideo",
-                               "-pix_fmt",
-                               "rgba",
-                               "-s",
-                               size.c_str(),
-                               "-framerate",
-                               rate.c_str(),
-                               "-i",
-                               "-",
-                               "-vf",
-                               "pad=ceil(iw/2)*2:ceil(ih/2)*2",
-                               "-pix_fmt",
-                               "yuv420p",
-                               path.c_str(),
-                               nullptr};
+    const char* arguments[] = {kEncoder, "-hide_banner", "-loglevel", "error",
+                               // Without it a video whose end could not be
+                               // written (a full disk) still ends with status 0.
+                               "-xerror", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size.c_str(), "-framerate",
+                               rate.c_str(), "-i", "-", "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p",
+                               "-f", ContainerOf(path), pPipe->video.NewPath().c_str(), nullptr};
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
     {
         *pReason = std::strerror(errno);
+        pPipe->video.Abandon();
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -123,6 +131,7 @@ bool StartEncoder(const std::string& program, const std::string& path, DXUTVideo
     {
         close(pipeEnds[1]);
         *pReason = program + ": " + std::strerror(nError);
+        pPipe->video.Abandon();
         return false;
     }
     pPipe->nProcess = nProcess;
@@ -160,8 +169,19 @@ int WriteToEncoder(int nInput, const std::vector<uint8_t>& bytes)
     return nError;
 }
 
-// Closes the encoder's input and waits for it: empty when it finished the
-// video, otherwise how it ended.
+// How ffmpeg ended: empty when it finished the video.
+std::string EncoderEnding(int nStatus)
+{
+    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        return {};
+    if (WIFSIGNALED(nStatus))
+        return std::string(kEncoder) + " was ended by signal " + std::to_string(WTERMSIG(nStatus));
+    return std::string(kEncoder) + " ended with exit status " + std::to_string(WEXITSTATUS(nStatus));
+}
+
+// Closes the encoder's input, waits for it, and puts the video it finished in
+// place (or removes what it left unfinished): empty when the video is in
+// place, otherwise how it ended or what failed.
 std::string CloseEncoder(DXUTVideoPipe* pPipe)
 {
     if (pPipe->nProcess < 0)
@@ -174,11 +194,13 @@ std::string CloseEncoder(DXUTVideoPipe* pPipe)
     while (nWaited < 0 && errno == EINTR);
     pPipe->nProcess = -1;
     pPipe->nInput = -1;
-    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
-        return {};
-    if (WIFSIGNALED(nStatus))
-        return std::string(kEncoder) + " was ended by signal " + std::to_string(WTERMSIG(nStatus));
-    return std::string(kEncoder) + " ended with exit status " + std::to_string(WEXITSTATUS(nStatus));
+    const std::string ending = EncoderEnding(nStatus);
+    if (!ending.empty())
+    {
+        pPipe->video.Abandon();
+        return ending;
+    }
+    return pPipe->video.Commit();
 }
 
 // A failure before any frame is in the video ends the run as a -record folder
@@ -202,13 +224,7 @@ void StopRecording(const std::string& reason)
 
 bool DXUTIsVideoRecordPath(const std::string& path)
 {
-    std::string lowered = path;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(std::begin(kVideoEndings), std::end(kVideoEndings), [&](const char* szEnding) {
-        const size_t nLength = std::strlen(szEnding);
-        return lowered.size() > nLength && lowered.compare(lowered.size() - nLength, nLength, szEnding) == 0;
-    });
+    return ContainerOf(path) != nullptr;
 }
 
 void DXUTRecordVideoFrame()
@@ -224,6 +240,12 @@ void DXUTRecordVideoFrame()
         if (program.empty())
         {
             StopRecording(std::string(kEncoder) + " is not on PATH (Debian's package ffmpeg has it)");
+            return;
+        }
+        const std::string newFileFailure = pipe.video.Begin(state.options.recordPath, ReplaceRules());
+        if (!newFileFailure.empty())
+        {
+            StopRecording(newFileFailure);
             return;
         }
         pipe.nWidth = nWidth;

@@ -1,7 +1,11 @@
 // -record:FILE.mp4 (or .mkv, .webm): every presented frame as raw RGBA on the
 // standard input of an ffmpeg found on PATH, which encodes the video FILE at
-// the frame rate of -constantframetime (60 frames a second without it).
+// the frame rate of -constantframetime (60 frames a second without it). It
+// writes a new file beside FILE, which takes FILE's place once ffmpeg has
+// finished it, so a recording that fails leaves FILE as it was.
 #pragma once
+
+#include "platform/files/file_replace.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +19,7 @@ struct DXUTVideoPipe
     unsigned int nWidth = 0;
     unsigned int nHeight = 0;
     std::vector<uint8_t> frame;  // the last frame read back, its storage kept for the next
+    FileReplacement video;       // the new file ffmpeg writes, put in place when it is finished
 };
 
 // Whether -record's path names a video file, by its ending (any case), rather
@@ -28,6 +33,7 @@ bool DXUTIsVideoRecordPath(const std::string& path);
 // one line and the run goes on with the frames sent so far in the video.
 void DXUTRecordVideoFrame();
 
-// Closes ffmpeg's input and waits for it to finish the video, with one line
-// when it ends in failure; nothing when no video is being recorded.
+// Closes ffmpeg's input, waits for it to finish the video and puts the video
+// in FILE's place, with one line when either fails (FILE is then as it was);
+// nothing when no video is being recorded.
 void DXUTFinishVideoRecording();
