@@ -59,7 +59,8 @@ std::optional<int> TakeCoordinate(std::string_view* pText)
     return bNegative ? -nCoordinate : nCoordinate;
 }
 
-// The remembered placement made fit the screen the window opens on.
+// The placement made fit the screen the window opens (or lies) on; as it was
+// where no screen is known.
 WindowPlacement FittedToScreen(WindowPlacement placement)
 {
     DXUTFitWindowToScreen(&placement.nX, &placement.nY, &placement.nWidth, &placement.nHeight);
