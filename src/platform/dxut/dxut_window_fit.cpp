@@ -45,8 +45,8 @@ const DXUTScreen* ScreenOfCorner(const DXUTRect& window, const std::vector<DXUTS
 
 const DXUTScreen* FirstScreenWithArea(const std::vector<DXUTScreen>& screens)
 {
-    const auto found = std::find_if(screens.begin(), screens.end(),
-                                    [](const DXUTScreen& screen) { return HasArea(screen.bounds); });
+    const auto found =
+        std::find_if(screens.begin(), screens.end(), [](const DXUTScreen& screen) { return HasArea(screen.bounds); });
     return found == screens.end() ? nullptr : &*found;
 }
 
