@@ -1,7 +1,9 @@
 // The window's size and place on the desktop, remembered in the user's
 // settings file from one run to the next: written when a run with a window of
-// the desktop ends, read when the next one starts. The command line's -width
-// and -height still win; headless runs neither read nor write them.
+// the desktop ends, read when the next one starts, and made fit the screen
+// both times, so that no saved value opens a window off the screens or larger
+// than them. The command line's -width and -height still win; headless runs
+// neither read nor write them.
 #pragma once
 
 #include "platform/win32/win32_handles.h"
@@ -26,15 +28,16 @@ struct WindowPlacement
 
 // The placement written as WIDTHxHEIGHT+X+Y (the place may be left out, and a
 // coordinate may be negative: +-20); none for any other text or a size no
-// window could have.
+// window could have. A coordinate of any number of digits reads, as far as an
+// int reaches.
 std::optional<WindowPlacement> ReadWindowPlacement(const std::string& text);
 std::string WindowPlacementText(const WindowPlacement& placement);
 
-// The placement the user's settings file remembers, or the desktop's choice of
-// place and nDefaultWidth x nDefaultHeight where it remembers none (or a size
-// no window could have).
+// The placement the user's settings file remembers, fitted to the screen the
+// window opens on, or the desktop's choice of place and nDefaultWidth x
+// nDefaultHeight where it remembers none (or a size no window could have).
 WindowPlacement RememberedWindowPlacement(int nDefaultWidth, int nDefaultHeight);
 
-// Writes the window's placement into the user's settings file, while the
-// window is one of the desktop; a line on stderr when that fails.
+// Writes the window's placement, fitted to its screen, into the user's settings
+// file, while the window is one of the desktop; a line on stderr when that fails.
 void RememberWindowPlacement();

@@ -88,6 +88,13 @@ bool DXUTIsHeadless();
 // Where the window lies on the desktop and the size of its picture, while it
 // is a window of the desktop (not headless, not full screen); false otherwise.
 bool DXUTGetWindowPlacement(int* pX, int* pY, int* pWidth, int* pHeight);
+// A window's place (CW_USEDEFAULT for the desktop's choice) and picture size
+// made fit the screen it opens on, by SDL's bounds of the desktop's screens:
+// the size no larger than the screen's usable part, the top-left corner in that
+// part with enough of the window shown to drag it by its title bar (see
+// DXUTFitWindowToScreens). Starts SDL's video when it has not started; false,
+// and the values left as they were, where no screen is known or headless.
+bool DXUTFitWindowToScreen(int* pX, int* pY, int* pWidth, int* pHeight);
 
 HRESULT DXUTCreateDevice(UINT AdapterOrdinal = D3DADAPTER_DEFAULT, bool bWindowed = true, int nSuggestedWidth = 0,
                          int nSuggestedHeight = 0,

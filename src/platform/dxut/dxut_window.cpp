@@ -2,10 +2,12 @@
 
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_state.h"
+#include "platform/dxut/dxut_window_fit.h"
 #include "platform/win32/sdl_window_handle.h"
 #include "platform/win32/wide_text.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -60,7 +62,46 @@ bool StartSdl()
     return true;
 }
 
+DXUTRect RectFromSdl(const SDL_Rect& rect)
+{
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+
+// Every screen SDL can tell the bounds of, the first (where a window of the
+// desktop's choice of place opens) first.
+std::vector<DXUTScreen> ScreensOfTheDesktop()
+{
+    std::vector<DXUTScreen> screens;
+    const int nDisplays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < nDisplays; ++i)
+    {
+        SDL_Rect bounds;
+        SDL_Rect usable;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0)
+            continue;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0)
+            usable = bounds;
+        screens.push_back({RectFromSdl(bounds), RectFromSdl(usable)});
+    }
+    return screens;
+}
+
 }  // namespace
+
+bool DXUTFitWindowToScreen(int* pX, int* pY, int* pWidth, int* pHeight)
+{
+    if (GetDXUTState().options.bHeadless || !StartSdl())
+        return false;
+    const std::vector<DXUTScreen> screens = ScreensOfTheDesktop();
+    if (screens.empty())
+        return false;
+    const DXUTRect fitted = DXUTFitWindowToScreens({*pX, *pY, *pWidth, *pHeight}, screens);
+    *pX = fitted.nX;
+    *pY = fitted.nY;
+    *pWidth = fitted.nWidth;
+    *pHeight = fitted.nHeight;
+    return true;
+}
 
 HRESULT DXUTCreateWindow(LPCWSTR strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
 {
