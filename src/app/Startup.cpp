@@ -56,7 +56,7 @@ void InitApp()
     ApplyTunablePresets(*g_pSettingsFile);
     PresetLoad preset;
     if (!g_ProgramOptions.presetName.empty())
-        preset = LoadPreset(g_ProgramOptions.presetName);
+        preset = ApplyPreset(g_ProgramOptions.preset);
     ShowFlockBuildProgress();
     SetFlockBuildGivesUpOnStop(true);
     // The default seed is the state the generator starts in: a run given no
