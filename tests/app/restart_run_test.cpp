@@ -18,14 +18,15 @@ constexpr int kFrames = 8;
 // The run starts with 50 agents in groups of ten; after frame 2, later.ini
 // (when written) becomes settings.ini; the goal weight moves at frame 3 and
 // the button is pressed at frame 4 when bPress is set.
-AppRun RunWithLaterSettings(const std::string& later, bool bPress)
+AppRun RunWithLaterSettings(const std::string& later, bool bPress, const RunLimits& limits = {})
 {
     std::string input = std::string(" -input:3=") + kClickGoalWeightAt7;
     if (bPress)
         input += std::string(",4=") + kClickRestartFlock;
     return RunVeloran({.settings = SettingsFor(50),
                        .arguments = FixedFrames(kFrames) + " -settingsafterframe:2=later.ini" + input,
-                       .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", later); }});
+                       .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", later); },
+                       .limits = limits});
 }
 
 TEST(RestartFlock, BuildsTheFlockTheFileAsksForNow)
@@ -85,6 +86,30 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         EXPECT_NE(nBreak, std::string::npos) << c.szName << ": " << note;
         EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
     }
+}
+
+// Under an address-space limit of 2 GB the largest flock fits and its drawing
+// (the instance buffer, a copy on the heap and a store in the driver) does
+// not: the new flock is given up, and the one that ran goes on, drawn, as if
+// the button had not been pressed.
+TEST(RestartFlock, AFlockThatCannotBeDrawnKeepsTheRunningOne)
+{
+    if (IsSanitizedBuild())
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit; the plain build runs this";
+    const RunLimits limits = {.nAddressSpaceMiB = 2000000 / 1024, .nTimeoutSeconds = 240};
+    const std::string later = "NumAgents 10000000\n";
+    const AppRun unpressed = RunWithLaterSettings(later, false, limits);
+    ASSERT_EQ(unpressed.nExitStatus, 0) << unpressed.err;
+    const AppRun run = RunWithLaterSettings(later, true, limits);
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    EXPECT_EQ(run.Int("g_nNumAgents"), 50);
+    EXPECT_EQ(run.Int("agentCount"), 50);
+    EXPECT_EQ(run.Int("g_nDrawCalls"), 2) << "the sky box and one instanced draw of the agents that ran";
+    EXPECT_EQ(run.globals.at("rootPosition"), unpressed.globals.at("rootPosition"));
+    EXPECT_EQ(run.globals.at("crtRandState"), unpressed.globals.at("crtRandState"));
+    EXPECT_EQ(run.globals.at("panel.note"),
+              "Restart flock kept the running flock: Not enough memory to draw 10000000 agents");
+    EXPECT_EQ(run.globals.at("panel.noteFailed"), "1");
 }
 
 // A file with a seed builds that seed's flock, and its steps draw as those of
