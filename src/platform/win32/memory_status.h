@@ -10,9 +10,9 @@ typedef uint64_t DWORDLONG;
 
 struct MEMORYSTATUSEX
 {
-    DWORD dwLength;            // sizeof(MEMORYSTATUSEX), set by the caller
-    DWORDLONG ullTotalVirtual; // the address-space limit; the whole 47-bit user space without one
-    DWORDLONG ullAvailVirtual; // the limit less what the process has mapped now
+    DWORD dwLength;             // sizeof(MEMORYSTATUSEX), set by the caller
+    DWORDLONG ullTotalVirtual;  // the address-space limit; the whole 47-bit user space without one
+    DWORDLONG ullAvailVirtual;  // the limit less what the process has mapped now
 };
 
 // FALSE, the fields left as they were, when dwLength is not the structure's
