@@ -55,7 +55,10 @@ std::string AddressSpaceShortfall(int32_t nAgents, uint64_t nAvailableBeforeFloc
     const uint64_t nNeeded = nUsedBeforeFlock + nFlockBytes + nDrawingBytes + kDeviceBytes;
     const uint64_t nBytesPerAgent = nFlockBytes / nAgentCount + kDrawingBytesPerAgent;
     const uint64_t nRoom = nAvailableBeforeFlock > kDeviceBytes ? nAvailableBeforeFlock - kDeviceBytes : 0;
+    const uint64_t nAgentsThatFit = nRoom / nBytesPerAgent;
+    const std::string limit = "the address-space limit of " + Megabytes(status.ullTotalVirtual);
     return "Out of memory: " + std::to_string(nAgents) + " agents need about " + Megabytes(nNeeded) +
-           " of address space; the address-space limit of " + Megabytes(status.ullTotalVirtual) +
-           " fits at most about " + std::to_string(nRoom / nBytesPerAgent) + " agents";
+           " of address space; " +
+           (nAgentsThatFit > 0 ? limit + " fits at most about " + std::to_string(nAgentsThatFit) + " agents"
+                               : limit + " leaves no room for the device");
 }

@@ -79,7 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"--agents", "10000000"},
                                        255,
                                        {kLargestFlockOutOfMemory[0], kLargestFlockOutOfMemory[1],
-                                        "limit of 1024 MB fits at most about ", kLargestFlockOutOfMemory[2]}}),
+                                        "limit of 1024 MB fits at most about ", kLargestFlockOutOfMemory[2]}},
+                      // Room for a small flock and not for the device at all.
+                      AddressSpaceCase{
+                          "SmallFlockInFarTooLittle",
+                          244,
+                          {"--agents", "50"},
+                          255,
+                          {"Out of memory: 50 agents need about ",
+                           "; the address-space limit of 244 MB leaves no room for the device. Must exit"}}),
     CaseName());
 
 }  // namespace
