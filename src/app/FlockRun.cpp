@@ -9,7 +9,9 @@
 #include "flock/FlockState.h"
 #include "flock/FlockStateBuild.h"
 #include "flock/FlockStepper.h"
+#include "flock/SteeringParams.h"
 #include "foundation/WorkerPool.h"
+#include "platform/dxut/dxut.h"
 #include "platform/win32/crt_random.h"
 
 #include <memory>
@@ -22,13 +24,67 @@ namespace {
 
 uint32_t s_nStepDrawsSeed = kDefaultStepDrawsSeed;
 
-// Per-instance storage, arrays and vertex buffers, follows the agent count at
-// the next frame move.
-void BuildAndStart(int32_t nNumAgents, int32_t nGroupSize, int nThreads, std::optional<uint32_t> nSeed,
-                   FlockBuildResult* pResult)
+// The flock that runs and all that its build set, held aside while a restart
+// builds another beside it: a new flock that cannot run or be drawn gives way
+// to it as it was, to the generator's state.
+struct RunningFlock
 {
-    *pResult = StartFlock(nNumAgents, nGroupSize, nThreads, nSeed);
-    g_bRebuildInstanceData = true;
+    FlockState* pFlock;
+    FlockStepper* pStepper;
+    WorkerPool* pWorkers;
+    int32_t nNumAgents;
+    int32_t nGroupSize;
+    Vector3 vGoal;
+    uint32_t nRandState;
+    uint32_t nStepDrawsSeed;
+    FarAgentsMode farAgents;
+};
+
+// Takes the running flock out of the globals, which are then empty.
+RunningFlock SetRunningFlockAside()
+{
+    const RunningFlock flock = {g_pFlock, g_pFlockStepper,  g_pWorkerPool,    g_nNumAgents,   g_nGroupSize,
+                                g_vGoal,  crt_rand_state(), s_nStepDrawsSeed, g_FarAgentsMode};
+    g_pFlock = nullptr;
+    g_pFlockStepper = nullptr;
+    g_pWorkerPool = nullptr;
+    return flock;
+}
+
+// Puts the flock set aside back in place of whatever the globals hold.
+void RestoreRunningFlock(const RunningFlock& flock)
+{
+    StopFlock();
+    g_pFlock = flock.pFlock;
+    g_pFlockStepper = flock.pStepper;
+    g_pWorkerPool = flock.pWorkers;
+    g_nNumAgents = flock.nNumAgents;
+    g_nGroupSize = flock.nGroupSize;
+    g_vGoal = flock.vGoal;
+    crt_srand(flock.nRandState);
+    s_nStepDrawsSeed = flock.nStepDrawsSeed;
+    g_FarAgentsMode = flock.farAgents;
+}
+
+void ReleaseRunningFlock(const RunningFlock& flock)
+{
+    delete flock.pStepper;
+    delete flock.pFlock;
+    delete flock.pWorkers;
+}
+
+// The agents' drawing, buffers and arrays, for the flock in the globals; on a
+// device only while there is one (the next device reset makes it otherwise).
+bool FitDrawingToFlock()
+{
+    IDirect3DDevice9* pDevice = DXUTGetD3D9Device();
+    if (!pDevice)
+        return true;
+    if (SUCCEEDED(FitAgentRendererToFlock(pDevice)))
+        return true;
+    // Nothing of the failed fit stays: the arrays go with the buffers.
+    FreeAgentInstances();
+    return false;
 }
 
 }  // namespace
@@ -80,16 +136,26 @@ std::string RestartFlock()
     if (problem.Exists())
         return problem.RestartText();
 
+    const RunningFlock former = SetRunningFlockAside();
     g_FarAgentsMode = settings.farAgents;
-    const int32_t nOldAgents = g_nNumAgents;
-    const int32_t nOldGroupSize = g_nGroupSize;
-    const int nOldThreads = g_pWorkerPool ? g_pWorkerPool->WorkerCount() : settings.nThreads;
-    StopFlock();
-    FlockBuildResult result;
-    BuildAndStart(settings.nNumAgents, settings.nGroupSize, settings.nThreads, settings.nSeed, &result);
-    if (result == FlockBuildResult::Built)
+    const FlockBuildResult result =
+        StartFlock(settings.nNumAgents, settings.nGroupSize, settings.nThreads, settings.nSeed);
+    std::string error;
+    if (result != FlockBuildResult::Built)
+        error = "Not enough memory for a flock of " + std::to_string(settings.nNumAgents) + " agents";
+    else if (!FitDrawingToFlock())
+        error = "Not enough memory to draw " + std::to_string(settings.nNumAgents) + " agents";
+    // Without a device the next frame move fits the drawing; a fit that
+    // failed here is tried once more there, and says so when it fails again.
+    g_bRebuildInstanceData = true;
+    if (error.empty())
+    {
+        ReleaseRunningFlock(former);
         return {};
-    // The flock that ran fitted in memory, so one of its size takes its place.
-    BuildAndStart(nOldAgents, nOldGroupSize, nOldThreads, settings.nSeed, &result);
-    return std::string(kOutOfMemoryReason) + ", so a new flock of the former size runs";
+    }
+    RestoreRunningFlock(former);
+    // Its drawing was given up for the new one's: it fitted, and is made again.
+    if (FitDrawingToFlock())
+        g_bRebuildInstanceData = false;
+    return error;
 }

@@ -39,5 +39,8 @@ void StopFlock();
 // seed (those of the command line in their place); the weights stay as the panel
 // has them. Returns an empty text when the new flock runs. A file that cannot
 // be read or holds a bad value changes nothing: the text says why and the
-// running flock goes on.
+// running flock goes on. So does a new flock that does not fit in memory, or
+// whose drawing (the instance buffers and arrays, made on the device at once)
+// does not: the new flock is built beside the running one, which is given up
+// only when the new one runs and can be drawn.
 std::string RestartFlock();

@@ -3,6 +3,7 @@
 #include "app/TunablePresets.h"
 #include "app/UserFiles.h"
 #include "config/SettingsFile.h"
+#include "platform/files/quoted_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,30 +93,47 @@ bool PresetExists(const std::string& name)
     return FindShippedPreset(name) || IsUserPreset(name);
 }
 
-PresetLoad LoadPreset(const std::string& name)
+std::string ShownPresetName(const std::string& name)
 {
-    PresetLoad load;
-    SettingsTable table;
-    std::string source = name;
+    return QuoteFileText(name);
+}
+
+PresetRead ReadPreset(const std::string& name)
+{
+    PresetRead preset;
     if (IsUserPreset(name))
     {
-        source = UserPresetsFolder() + "/" + name + kPresetExtension;
-        if (!table.Load(source, &load.error))
-        {
-            if (load.error.empty())
-                load.error = source + ": gone";
-            return load;
-        }
+        const std::string path = UserPresetsFolder() + "/" + name + kPresetExtension;
+        // The whole path escaped, none of it cut: the folder comes from the
+        // environment and the name from a file name.
+        preset.source = QuoteFileText(path, path.size());
+        std::string problem;
+        if (!preset.weights.Load(path, &problem))
+            preset.error = problem.empty() ? preset.source + ": gone" : QuoteFileText(problem, problem.size());
     }
     else if (const ShippedPreset* pShipped = FindShippedPreset(name))
-        table.Read(pShipped->szWeights);
-    else
     {
-        load.error = "no preset " + name;
-        return load;
+        preset.source = name;
+        preset.weights.Read(pShipped->szWeights);
     }
-    ApplyTunablePresets(table);
-    for (const TunablePresetProblem& problem : TunablePresetProblems(table))
-        load.warnings.push_back(source + ": " + problem.text);
+    else
+        preset.error = "no preset " + ShownPresetName(name);
+    return preset;
+}
+
+PresetLoad ApplyPreset(const PresetRead& preset)
+{
+    PresetLoad load;
+    load.error = preset.error;
+    if (!load.error.empty())
+        return load;
+    ApplyTunablePresets(preset.weights);
+    for (const TunablePresetProblem& problem : TunablePresetProblems(preset.weights))
+        load.warnings.push_back(preset.source + ": " + problem.text);
     return load;
+}
+
+PresetLoad LoadPreset(const std::string& name)
+{
+    return ApplyPreset(ReadPreset(name));
 }

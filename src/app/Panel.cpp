@@ -244,7 +244,8 @@ void ShowSettingsNote(const std::string& text, std::vector<std::string> more = {
 
 std::string PresetNoteText(const std::string& name, const PresetLoad& load)
 {
-    return load.error.empty() ? "Preset " + name + " loaded" : "Preset " + name + " not loaded: " + load.error;
+    const std::string shown = ShownPresetName(name);
+    return load.error.empty() ? "Preset " + shown + " loaded" : "Preset " + shown + " not loaded: " + load.error;
 }
 
 // The preset after the one last loaded, the first after the last.

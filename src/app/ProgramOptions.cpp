@@ -64,15 +64,25 @@ bool IsValueOption(const std::string& name)
     return name == "--settings" || name == "--preset" || name == kSeedOption || FindIntegerOption(name) != nullptr;
 }
 
-// The preset named exists, among the shipped ones or the user's files.
-bool CheckPresetOption(const ProgramOptions& options, std::string* pError)
+// The preset named exists, among the shipped ones or the user's files, and
+// can be read: its weights are read here, once, and set at start.
+bool ReadPresetOption(ProgramOptions* pOptions, std::string* pError)
 {
-    if (options.presetName.empty() || PresetExists(options.presetName))
+    const std::string& name = pOptions->presetName;
+    if (name.empty())
         return true;
-    std::string names;
-    for (const std::string& name : PresetNames())
-        names += (names.empty() ? "" : ", ") + name;
-    *pError = "--preset " + options.presetName + ": no such preset (the presets: " + names + ")";
+    if (!PresetExists(name))
+    {
+        std::string names;
+        for (const std::string& preset : PresetNames())
+            names += (names.empty() ? "" : ", ") + ShownPresetName(preset);
+        *pError = "--preset " + ShownPresetName(name) + ": no such preset (the presets: " + names + ")";
+        return false;
+    }
+    pOptions->preset = ReadPreset(name);
+    if (pOptions->preset.error.empty())
+        return true;
+    *pError = "--preset " + ShownPresetName(name) + ": " + pOptions->preset.error;
     return false;
 }
 
@@ -179,7 +189,7 @@ bool ReadProgramCommandLine(int* pnExitCode)
     // before anything has been read or built.
     if (!ParseProgramOptions(GetCommandLineArguments(), &g_ProgramOptions, &frameworkArguments, &error) ||
         !DXUTParseOptions(frameworkArguments, &frameworkOptions, &error) ||
-        !CheckPresetOption(g_ProgramOptions, &error))
+        !ReadPresetOption(&g_ProgramOptions, &error))
     {
         std::fprintf(stderr, "veloran: %s\n", error.c_str());
         *pnExitCode = DXUT_EXIT_BAD_COMMAND_LINE;

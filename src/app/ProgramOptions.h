@@ -6,6 +6,7 @@
 // option costs no wait and shows no box.
 #pragma once
 
+#include "app/NamedPresets.h"
 #include "config/StartupSettings.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct ProgramOptions
 {
     std::string settingsPath;  // empty: settings.ini, searched for
     std::string presetName;    // the named preset loaded after the files' weights; none when empty
+    PresetRead preset;         // its weights, read when the command line is checked
     StartupOverrides overrides;
     bool bHelp = false;
     bool bVersion = false;
@@ -36,5 +38,6 @@ bool ParseProgramOptions(const std::vector<std::string>& arguments, ProgramOptio
 // framework only its own options. True when the program is to run. False when
 // the command line is all done with, *pnExitCode then holding the status to end
 // with: 0 after the help (-h, --help, -help) or the version on stdout, 2 after
-// one line on stderr for a bad option of the program's or the framework's.
+// one line on stderr for a bad option of the program's or the framework's, or
+// for a preset that is not there or cannot be read.
 bool ReadProgramCommandLine(int* pnExitCode);

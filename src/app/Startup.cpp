@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AddressSpaceFit.h"
 #include "app/AgentRenderer.h"
 #include "app/BuildProgress.h"
 #include "app/FlockRun.h"
@@ -56,8 +57,9 @@ void InitApp()
     ApplyTunablePresets(*g_pSettingsFile);
     PresetLoad preset;
     if (!g_ProgramOptions.presetName.empty())
-        preset = LoadPreset(g_ProgramOptions.presetName);
+        preset = ApplyPreset(g_ProgramOptions.preset);
     ShowFlockBuildProgress();
+    const uint64_t nAddressSpaceBeforeFlock = AvailableAddressSpace();
     SetFlockBuildGivesUpOnStop(true);
     // The default seed is the state the generator starts in: a run given no
     // seed builds the flock it always has.
@@ -73,6 +75,12 @@ void InitApp()
     if (result != FlockBuildResult::Built)
     {
         ShowStartupError(SettingsProblem{kOutOfMemoryReason}.StartupText());
+        return;
+    }
+    const std::string shortfall = AddressSpaceShortfall(settings.nNumAgents, nAddressSpaceBeforeFlock);
+    if (!shortfall.empty())
+    {
+        ShowStartupError(SettingsProblem{shortfall}.StartupText());
         return;
     }
     LayoutPanel();

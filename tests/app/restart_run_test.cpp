@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -18,14 +19,15 @@ constexpr int kFrames = 8;
 // The run starts with 50 agents in groups of ten; after frame 2, later.ini
 // (when written) becomes settings.ini; the goal weight moves at frame 3 and
 // the button is pressed at frame 4 when bPress is set.
-AppRun RunWithLaterSettings(const std::string& later, bool bPress)
+AppRun RunWithLaterSettings(const std::string& later, bool bPress, const RunLimits& limits = {})
 {
     std::string input = std::string(" -input:3=") + kClickGoalWeightAt7;
     if (bPress)
         input += std::string(",4=") + kClickRestartFlock;
     return RunVeloran({.settings = SettingsFor(50),
                        .arguments = FixedFrames(kFrames) + " -settingsafterframe:2=later.ini" + input,
-                       .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", later); }});
+                       .prepare = [&](const ScratchFolder& folder) { folder.WriteFile("later.ini", later); },
+                       .limits = limits});
 }
 
 TEST(RestartFlock, BuildsTheFlockTheFileAsksForNow)
@@ -83,6 +85,55 @@ TEST(RestartFlock, ABadFileKeepsTheRunningFlock)
         EXPECT_EQ(note.substr(0, nBreak), std::string("Restart flock kept the running flock: ") + c.szReason)
             << c.szName;
         EXPECT_NE(nBreak, std::string::npos) << c.szName << ": " << note;
+        EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
+    }
+}
+
+// Under an address-space limit the largest flock does not fit beside the
+// running program, or fits and its drawing (the instance buffer, a copy on
+// the heap and a store in the driver) does not: either way the new flock is
+// given up, and the one that ran goes on, drawn, as if the button had not been
+// pressed. Which of the two 1.5 GB meets depends on the driver's share, which
+// grows with the cores.
+struct LimitCase
+{
+    const char* szName;
+    long nAddressSpaceMiB;
+    const char* szNoteAfterNotEnoughMemory;  // any of the two when null
+};
+
+TEST(RestartFlock, AFlockThatCannotRunOrBeDrawnKeepsTheRunningOne)
+{
+    if (IsSanitizedBuild())
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit; the plain build runs this";
+    const LimitCase cases[] = {
+        {"2 GB: the drawing does not fit", 2000000 / 1024, "to draw 10000000 agents"},
+        {"1.5 GB: the flock or its drawing does not fit", 1536, nullptr},
+    };
+    const std::string later = "NumAgents 10000000\n";
+    for (const LimitCase& c : cases)
+    {
+        const RunLimits limits = {.nAddressSpaceMiB = c.nAddressSpaceMiB, .nTimeoutSeconds = 240};
+        const AppRun unpressed = RunWithLaterSettings(later, false, limits);
+        ASSERT_EQ(unpressed.nExitStatus, 0) << c.szName << ": " << unpressed.err;
+        const AppRun run = RunWithLaterSettings(later, true, limits);
+        ASSERT_EQ(run.nExitStatus, 0) << c.szName << ": " << run.err;
+        EXPECT_EQ(run.Int("g_nNumAgents"), 50) << c.szName;
+        EXPECT_EQ(run.Int("agentCount"), 50) << c.szName;
+        EXPECT_EQ(run.Int("g_nDrawCalls"), 2)
+            << c.szName << ": the sky box and one instanced draw of the agents that ran";
+        EXPECT_EQ(run.globals.at("rootPosition"), unpressed.globals.at("rootPosition")) << c.szName;
+        EXPECT_EQ(run.globals.at("crtRandState"), unpressed.globals.at("crtRandState")) << c.szName;
+        EXPECT_EQ(run.globals.at("g_vGoal"), unpressed.globals.at("g_vGoal")) << c.szName << ": the goal stays";
+        const std::string& note = run.globals.at("panel.note");
+        const std::string start = "Restart flock kept the running flock: Not enough memory ";
+        EXPECT_EQ(note.substr(0, start.size()), start) << c.szName;
+        const std::string end = note.substr(std::min(note.size(), start.size()));
+        if (c.szNoteAfterNotEnoughMemory)
+            EXPECT_EQ(end, c.szNoteAfterNotEnoughMemory) << c.szName;
+        else
+            EXPECT_TRUE(end == "to draw 10000000 agents" || end == "for a flock of 10000000 agents")
+                << c.szName << ": " << note;
         EXPECT_EQ(run.globals.at("panel.noteFailed"), "1") << c.szName;
     }
 }

@@ -126,6 +126,8 @@ HRESULT DXUTSnapD3D9Screenshot(LPCWSTR szFileName, std::wstring* pReason = nullp
 
 // ---- Queries
 HWND DXUTGetHWND();
+// The device; null before it is created and after it is destroyed.
+IDirect3DDevice9* DXUTGetD3D9Device();
 const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc();
 bool DXUTIsTimePaused();
 // The frame's elapsed time as if time were not paused: the constant frame time

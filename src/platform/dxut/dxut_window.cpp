@@ -204,6 +204,11 @@ HWND DXUTGetHWND()
     return HWNDFromSDLWindow(GetDXUTState().pWindow);
 }
 
+IDirect3DDevice9* DXUTGetD3D9Device()
+{
+    return GetDXUTState().pDevice;
+}
+
 bool DXUTIsHeadless()
 {
     return GetDXUTState().options.bHeadless;
