@@ -8,10 +8,10 @@
 #include "picture.h"
 #include "probe_runner.h"
 #include "program_run.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -59,23 +59,19 @@ TEST_P(WindowGeometryText, ReadsTheGeometryOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(, WindowGeometryText, testing::ValuesIn(kPlacementTextCases), CaseName());
 
-bool HasXvfb()
-{
-    return std::system("command -v xvfb-run >/dev/null") == 0;
-}
-
 TEST(WindowPlacementRun, TheNextRunOpensAtTheSizeTheLastOneEndedWith)
 {
-    if (!HasXvfb())
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!IsXvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
     const ScratchFolder folder;
     const std::string program = "HOME=" + ScratchHome(folder) + " " + ProgramPath() +
                                 " -noerrormsgboxes -constantframetime:0.0166667 -quitafterframe:5";
-    // Both runs' ends are told on stdout, apart from xvfb-run's own status,
-    // whose clean-up of its folder can fail on a busy machine.
+    // Both runs' ends are told on stdout.
     folder.WriteFile("runs.sh", "cd " + folder.Path() + "\n" + program + " -width:700 -height:500 && " + program +
                                     " -screenshot:" + folder.File("second.png") + " && echo ran=yes\n");
-    const ChildRun run = RunCommand("timeout 100 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + folder.File("runs.sh"));
+    const XServer server;
+    ASSERT_TRUE(server.IsRunning()) << server.Failure();
+    const ChildRun run = server.Run("sh " + folder.File("runs.sh"), {.nTimeoutSeconds = 100});
     ASSERT_NE(run.out.find("ran=yes"), std::string::npos) << run.out << run.err;
     const std::string userSettings = folder.ReadFile(std::string(kScratchUserFolder) + "/settings.ini");
     EXPECT_NE(userSettings.find("Window 700x500+"), std::string::npos) << userSettings;
