@@ -1,16 +1,19 @@
-// Start-up errors on a display where SDL's message box cannot be shown (Xvfb
-// with no zenity, no kdialog and no X core fonts): the message shows in a
-// window of the program's own titled "Error", which Enter, Escape or a click
-// on OK closes, and the run ends with the start-up error's status as before.
-// Where no display takes a window, the message goes to stderr as before.
+// Start-up errors on a display where SDL's message box cannot be shown (an X
+// server of the test's own with no core fonts for it, and a PATH with no
+// zenity or kdialog for it to run): the message shows in a window of the
+// program's own titled "Error", which Enter, Escape or a click on OK closes,
+// and the run ends with the start-up error's status as before. Where no
+// display takes a window, the message goes to stderr as before.
 #include "case_name.h"
 #include "picture_difference.h"
 #include "probe_runner.h"
 #include "program_run.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,9 +29,9 @@ constexpr int kStartupErrorStatus = 255;
 constexpr int kChannelTolerance = 8;
 constexpr double kMostDifferingShare = 0.001;
 
-bool HasXvfb()
+bool HasXvfbAndXdotool()
 {
-    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+    return IsXvfbInstalled() && std::system("command -v xdotool >/dev/null") == 0;
 }
 
 // The value after "name=" on the first such line of stdout; empty when none.
@@ -86,11 +89,13 @@ class ErrorWindow : public testing::TestWithParam<CloseCase>
 
 TEST_P(ErrorWindow, ShowsTheMessageUntilClosed)
 {
-    if (!HasXvfb())
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!HasXvfbAndXdotool())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const ScratchFolder folder;
     folder.WriteFile("show.sh", ShowAndCloseScript(folder, GetParam()));
-    const ChildRun run = RunCommand("timeout 100 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + folder.File("show.sh"));
+    const XServer server;
+    ASSERT_TRUE(server.IsRunning()) << server.Failure();
+    const ChildRun run = server.Run("sh " + folder.File("show.sh"), {.nTimeoutSeconds = 100});
     ASSERT_EQ(Value(run, "shown"), "yes") << "no window titled Error was drawn:\n"
                                           << run.out << run.err << folder.ReadFile("stderr");
     EXPECT_EQ(Value(run, "exit"), std::to_string(kStartupErrorStatus)) << run.out << run.err;
@@ -112,15 +117,16 @@ struct NoWindowCase
 {
     const char* szName;
     const char* szPrefix;  // before the program on the command line
+    bool bOnOwnXServer;    // run on an X server of the test's own
 };
 
 const NoWindowCase kNoWindowCases[] = {
-    {"NoDisplayServer", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+    {"NoDisplayServer", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", false},
     // Where X fails SDL asks Wayland, whose library writes a line of its own
     // when the session has no runtime folder; a desktop session always has one.
-    {"DisplayThatIsNotThere", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321 XDG_RUNTIME_DIR=/tmp"},
+    {"DisplayThatIsNotThere", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321 XDG_RUNTIME_DIR=/tmp", false},
     // SDL's offscreen driver takes a window that nobody sees.
-    {"OffscreenDriverOnAnXServer", "xvfb-run -a env PATH=/nonexistent SDL_VIDEODRIVER=offscreen"},
+    {"OffscreenDriverOnAnXServer", "env PATH=/nonexistent SDL_VIDEODRIVER=offscreen", true},
 };
 
 void PrintTo(const NoWindowCase& noWindowCase, std::ostream* pStream)
@@ -135,14 +141,20 @@ class NoErrorWindow : public testing::TestWithParam<NoWindowCase>
 TEST_P(NoErrorWindow, WritesTheMessageToStderr)
 {
     const NoWindowCase& noWindowCase = GetParam();
-    if (std::string(noWindowCase.szPrefix).rfind("xvfb-run", 0) == 0 && !HasXvfb())
-        GTEST_SKIP() << "xvfb-run is not installed";
-    // The program's own status and stderr, apart from those of xvfb-run, whose
-    // clean-up of its folder can fail on a busy machine after the program ended.
+    if (noWindowCase.bOnOwnXServer && !IsXvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    std::optional<XServer> server;
+    if (noWindowCase.bOnOwnXServer)
+    {
+        server.emplace();
+        ASSERT_TRUE(server->IsRunning()) << server->Failure();
+    }
+    // The program's own status and stderr, apart from those of the commands
+    // around it.
     const ScratchFolder folder;
-    const ChildRun run =
-        RunCommand("timeout 100 " + std::string(noWindowCase.szPrefix) + " /bin/sh -c '" + ProgramPath() + " " +
-                   kMissingSettings + " 2>" + folder.File("stderr") + "; echo exit=$?'");
+    const std::string command = std::string(noWindowCase.szPrefix) + " /bin/sh -c '" + ProgramPath() + " " +
+                                kMissingSettings + " 2>" + folder.File("stderr") + "; echo exit=$?'";
+    const ChildRun run = server ? server->Run(command, {.nTimeoutSeconds = 100}) : RunCommand("timeout 100 " + command);
     EXPECT_EQ(Value(run, "exit"), std::to_string(kStartupErrorStatus)) << run.Describe();
     EXPECT_EQ(folder.ReadFile("stderr"), std::string("Error: ") + kMessage);
 }

@@ -10,7 +10,7 @@
 #include "platform/dxut/dxut_window_fit.h"
 #include "probe_runner.h"
 #include "program_run.h"
-#include "xvfb_server.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +110,10 @@ std::string ProgramLine(const ScratchFolder& folder)
            " -noerrormsgboxes -constantframetime:0.0166667";
 }
 
-ChildRun RunScriptOnServer(const XvfbServer& server, const ScratchFolder& folder, const std::string& script)
+ChildRun RunScriptOnServer(const XServer& server, const ScratchFolder& folder, const std::string& script)
 {
     folder.WriteFile("run.sh", "cd " + folder.Path() + "\n" + script);
-    return RunCommand("DISPLAY=" + server.Display() + " timeout 100 sh " + folder.File("run.sh"));
+    return server.Run("sh " + folder.File("run.sh"), {.nTimeoutSeconds = 100});
 }
 
 std::string RememberedText(const ScratchFolder& folder)
@@ -125,8 +125,8 @@ TEST(WindowPlacementRun, TheNextRunOpensAtTheSizeTheLastOneEndedWith)
 {
     if (!IsXvfbInstalled())
         GTEST_SKIP() << "Xvfb is not installed";
-    const XvfbServer server(1280, 1024);
-    ASSERT_FALSE(server.Display().empty()) << server.Error();
+    const XServer server;
+    ASSERT_TRUE(server.IsRunning()) << server.Failure();
     const ScratchFolder folder;
     const std::string program = ProgramLine(folder) + " -quitafterframe:5";
     const ChildRun run = RunScriptOnServer(server, folder,
@@ -187,8 +187,8 @@ TEST_P(HostileRememberedWindow, OpensOnTheScreenAndIsWrittenBackFitted)
     if (!HasXvfbAndXdotool())
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const HostileWindowCase& c = GetParam();
-    const XvfbServer server(kScreenWidth, kScreenHeight);
-    ASSERT_FALSE(server.Display().empty()) << server.Error();
+    const XServer server({.screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"});
+    ASSERT_TRUE(server.IsRunning()) << server.Failure();
     const ScratchFolder folder;
     std::filesystem::create_directories(folder.File(kScratchUserFolder));
     folder.WriteFile(std::string(kScratchUserFolder) + "/settings.ini", std::string("Window ") + c.szRemembered + "\n");

@@ -4,6 +4,7 @@
 // picture is presented past the window's edges.
 #include "case_name.h"
 #include "probe_runner.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,13 @@ void LastSize(const ChildRun& run, const char* szFormat, int* pWidth, int* pHeig
 
 TEST_P(XvfbModeChange, BackBufferHasTheWindowsRealSize)
 {
-    if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!IsXvfbInstalled() || std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const std::string script = TemporaryPath("mode_change.sh");
     std::ofstream(script) << ModeChangeScript(GetParam());
-    const ChildRun run = RunCommand("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -ardelay 100000' sh " + script);
+    const XServer server;
+    ASSERT_TRUE(server.IsRunning()) << server.Failure();
+    const ChildRun run = server.Run("sh " + script, {.nTimeoutSeconds = 60});
     ASSERT_EQ(run.nExitStatus, 0) << run.out << run.err;
     const int nWindowWidth = LastNumberAfter(run, "WIDTH=");
     const int nWindowHeight = LastNumberAfter(run, "HEIGHT=");

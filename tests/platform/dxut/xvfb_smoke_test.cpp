@@ -2,6 +2,7 @@
 // sent by xdotool arrives as its virtual-key code, and ESC closes the window,
 // also when it is pressed in the middle of a long frame.
 #include "probe_runner.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,23 @@ namespace {
 
 bool HasXvfbAndXdotool()
 {
-    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+    return IsXvfbInstalled() && std::system("command -v xdotool >/dev/null") == 0;
 }
 
-ChildRun RunInXvfb(const std::string& script)
+ChildRun RunOnOwnXServer(const std::string& script)
 {
-    return RunCommand("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -ardelay 100000' sh " + script);
+    const XServer server;
+    if (server.IsRunning())
+        return server.Run("sh " + script, {.nTimeoutSeconds = 60});
+    ChildRun failed;
+    failed.err = server.Failure();
+    return failed;
 }
 
 TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
 {
     if (!HasXvfbAndXdotool())
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const std::string script = TemporaryPath("smoke.sh");
     std::ofstream(script) << DXUT_PROBE_PATH
         " -width:320 -height:240 -noerrormsgboxes &\n"
@@ -34,7 +40,7 @@ TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
         "sleep 0.5\n"
         "xdotool key --window \"$window\" Escape\n"
         "wait $probe\n";
-    const ChildRun run = RunInXvfb(script);
+    const ChildRun run = RunOnOwnXServer(script);
     EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
     const int nDown = FindLine(run, "key 0x70 down alt=0");
     EXPECT_GE(nDown, 0) << run.out << run.err;
@@ -48,7 +54,7 @@ TEST(XvfbSmokeTest, RealKeyReachesTheKeyboardCallbackAndEscCloses)
 TEST(XvfbSmokeTest, EscDuringALongFrameClosesWhenThatFrameEnds)
 {
     if (!HasXvfbAndXdotool())
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const std::string script = TemporaryPath("long_frame.sh");
     std::ofstream(script) << "PROBE_FRAME_MILLISECONDS=1500 " DXUT_PROBE_PATH
                              " -width:320 -height:240 -noerrormsgboxes -quitafterframe:10 &\n"
@@ -57,7 +63,7 @@ TEST(XvfbSmokeTest, EscDuringALongFrameClosesWhenThatFrameEnds)
                              "sleep 0.5\n"
                              "xdotool key --window \"$window\" Escape\n"
                              "wait $probe\n";
-    const ChildRun run = RunInXvfb(script);
+    const ChildRun run = RunOnOwnXServer(script);
     EXPECT_EQ(run.nExitStatus, 0) << run.out << run.err;
     // The first frame, or the second should the window have been found late.
     EXPECT_LE(CountLines(run, "move "), 2) << run.out;
