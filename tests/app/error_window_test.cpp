@@ -59,6 +59,11 @@ const CloseCase kCloseCases[] = {
     {"Escape", "xdotool key --window \"$window\" Escape"},
     // The OK button sits at the bottom right, 88 x 26 pixels, 16 from the edge.
     {"ClickOnOK", "xdotool mousemove --window \"$window\" $((width - 60)) $((height - 25)) click 1"},
+    // The click that gives the window the focus, as a window manager's does:
+    // the focus goes to the root window and comes back just before it.
+    {"ClickOnOKThatFocusesTheWindow",
+     "xdotool windowfocus \"$(xdotool search --maxdepth 0 --name '')\" windowfocus \"$window\" mousemove --window "
+     "\"$window\" $((width - 60)) $((height - 25)) click 1"},
 };
 
 void PrintTo(const CloseCase& closeCase, std::ostream* pStream)

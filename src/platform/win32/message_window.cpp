@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,27 @@ bool IsClosing(const SDL_Event& event, Uint32 nWindowId, const RECT& button)
     }
 }
 
+// SDL drops a click that comes within a few milliseconds of the window taking
+// the focus, so the click that focuses the window (a window manager gives the
+// focus on the press itself) would not press OK. Clicks go through while the
+// window is shown; the hint's own value comes back after it.
+class FocusClicksThrough
+{
+public:
+    FocusClicksThrough()
+    {
+        if (const char* szValue = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH))
+            m_Saved = szValue;
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    }
+    ~FocusClicksThrough() { SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, m_Saved ? m_Saved->c_str() : nullptr); }
+    FocusClicksThrough(const FocusClicksThrough&) = delete;
+    FocusClicksThrough& operator=(const FocusClicksThrough&) = delete;
+
+private:
+    std::optional<std::string> m_Saved;
+};
+
 void Present(SDL_Window* pWindow, SDL_Surface* pPicture)
 {
     SDL_Surface* pWindowSurface = SDL_GetWindowSurface(pWindow);
@@ -104,6 +127,7 @@ bool ShowOnDisplay(const std::string& caption, const std::string& text)
                                    : nullptr;
     if (pWindow)
     {
+        const FocusClicksThrough clicksThrough;
         SDL_RaiseWindow(pWindow);
         WaitUntilClosed(pWindow, pPicture, layout.buttonRect);
         SDL_DestroyWindow(pWindow);
