@@ -1,4 +1,4 @@
-// The real program stopped by SIGTERM or SIGINT in the middle of a long frame:
+// The real program stopped by SIGTERM, SIGINT or SIGHUP in the middle of a long frame:
 // one signal ends it when that frame is done, through the normal shutdown,
 // with 128 plus the signal as its status; a second one ends it at once.
 #include "program_run.h"
@@ -111,8 +111,8 @@ protected:
     // inherited SIG_IGN alone (a job started in the background of a script).
     static void SetUpTestSuite()
     {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        for (const int nSignal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(nSignal, SIG_DFL);
     }
 
     void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
@@ -164,7 +164,7 @@ TEST_P(StopSignal, SecondEndsTheRunAtOnce)
     EXPECT_FALSE(fs::exists(m_Folder.File(kScreenshot))) << "the run went on to the end of its frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(, StopSignal, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
