@@ -1,5 +1,6 @@
 #include "platform/dxut/dxut_window.h"
 
+#include "platform/dxut/dxut_display_loss.h"
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/win32/sdl_window_handle.h"
@@ -57,6 +58,7 @@ bool StartSdl()
     }
     state.bSdlStarted = true;
     DXUTWatchSDLCloseRequests();
+    DXUTWatchForDisplayLoss();
     return true;
 }
 
