@@ -18,7 +18,8 @@ namespace {
 int OnDisplayLost(Display* pDisplay)
 {
     const char* szDisplay = pDisplay ? DisplayString(pDisplay) : "";
-    std::fprintf(stderr, "DXUT: lost the connection to the X display %s (its server ended or closed it); the run ends\n",
+    std::fprintf(stderr,
+                 "DXUT: lost the connection to the X display %s (its server ended or closed it); the run ends\n",
                  szDisplay);
     DXUTFinishVideoRecording();
     const std::string& screenshotPath = GetDXUTState().options.screenshotPath;

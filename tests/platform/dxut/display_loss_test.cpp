@@ -101,8 +101,7 @@ TEST_P(DisplayLoss, EndsTheRunAtOnceWithALine)
     const ChildRun run = probe.Wait();
     EXPECT_FALSE(run.bTimedOut) << "the run hung once its display had gone";
     EXPECT_EQ(run.nExitStatus, 1) << run.Describe();
-    EXPECT_NE(run.err.find("DXUT: lost the connection to the X display " + server.Display() + " "),
-              std::string::npos)
+    EXPECT_NE(run.err.find("DXUT: lost the connection to the X display " + server.Display() + " "), std::string::npos)
         << run.err;
     if (GetParam().bRecordsVideo)
     {
