@@ -1,9 +1,11 @@
 // SIGINT, SIGTERM and SIGHUP (the terminal the program ran in was closed) as
-// requests to end the program. The first one is only noted: the main loop
-// turns it into a quit request at the end of the frame it arrived in, so the
-// program shuts down as after a close, through the device callbacks and the
-// exit hook. A second one, while the first still waits or the shutdown runs,
-// ends the process at once.
+// requests to end the program. The first one is only noted: a frame move
+// under way may give up what it has left (the flock's step asks
+// DXUTHasStopSignalArrived between its pieces), the main loop then neither
+// draws nor presents that frame, and it turns the signal into a quit request,
+// so the program shuts down as after a close, through the device callbacks and
+// the exit hook. A second one, while the first still waits or the shutdown
+// runs, ends the process at once.
 //
 // Either way the exit status is 128 plus the signal's number (130 for SIGINT,
 // 143 for SIGTERM, 129 for SIGHUP), the shell's status for a program a signal
