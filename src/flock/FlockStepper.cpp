@@ -157,15 +157,19 @@ bool FlockStepper::Step(const StepParams& params, AgentRangeVisitor visitor, Sto
     };
 
     // A range is handed over whole where the pool runs it on one thread, so it
-    // is stepped piece by piece, and its agents are told of once, as far as
-    // they were stepped.
+    // is stepped piece by piece; its agents are told of once the whole range
+    // is done, as before there were pieces (a range cut short by a stop is
+    // not: its frame is given up).
     const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);
     const size_t nBatches = (nLeaves + m_nLanes - 1) / m_nLanes;
     m_Workers.ForEachRange(nBatches, m_nBatchesPerPiece, [&](size_t nBegin, size_t nEnd) {
-        size_t nDone = nBegin;
-        for (; nDone < nEnd && !isStopped(); nDone = std::min(nDone + m_nBatchesPerPiece, nEnd))
-            StepLeafBatches(nDone, std::min(nDone + m_nBatchesPerPiece, nEnd), nStartState, params);
-        VisitLeafBatches(nBegin, nDone, visitor);
+        for (size_t nFirst = nBegin; nFirst < nEnd; nFirst += m_nBatchesPerPiece)
+        {
+            if (isStopped())
+                return;
+            StepLeafBatches(nFirst, std::min(nFirst + m_nBatchesPerPiece, nEnd), nStartState, params);
+        }
+        VisitLeafBatches(nBegin, nEnd, visitor);
     });
 
     for (size_t nLevel = 1; nLevel < m_State.LevelCount() && !isStopped(); ++nLevel)
@@ -191,7 +195,7 @@ bool FlockStepper::Step(const StepParams& params, AgentRangeVisitor visitor, Sto
 
 void FlockStepper::VisitLeafBatches(size_t nBegin, size_t nEnd, AgentRangeVisitor visitor) const
 {
-    if (!visitor.fnVisit || nBegin >= nEnd)
+    if (!visitor.fnVisit)
         return;
     // Leaf groups in creation order hold the agents in order.
     const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);

@@ -59,8 +59,9 @@ public:
     //
     // The stop request is asked before every piece: once it is granted, the
     // pieces not yet begun are left undone and Step returns false, leaving the
-    // flock part-stepped and the generator where it was, for a run that ends.
-    // A step that is never stopped is the same, bit for bit, as one without.
+    // flock part-stepped, the generator where it was and the visitor told of
+    // some of the agents stepped, for a run that ends. A step that is never
+    // stopped is the same, bit for bit, as one without.
     bool Step(const StepParams& params, AgentRangeVisitor visitor = {}, StopRequest stop = {});
 
     StepPath Path() const { return m_Path; }

@@ -82,10 +82,22 @@ struct StopAfter
     }
 };
 
-// The agents a step told of, by their count.
-void CountAgents(void* pContext, size_t nBegin, size_t nEnd)
+// Every agent's position, in creation order.
+std::vector<Vector3> AgentPositions(const FlockState& state)
 {
-    static_cast<std::atomic<size_t>*>(pContext)->fetch_add(nEnd - nBegin);
+    std::vector<Vector3> positions;
+    for (uint32_t nAgent = 0; nAgent < state.AgentCount(); ++nAgent)
+        positions.push_back(state.Position(nAgent));
+    return positions;
+}
+
+size_t MovedAgents(const FlockState& state, const std::vector<Vector3>& before)
+{
+    const std::vector<Vector3> after = AgentPositions(state);
+    size_t nMoved = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        nMoved += after[i].x != before[i].x || after[i].y != before[i].y || after[i].z != before[i].z;
+    return nMoved;
 }
 
 // A large flock, in many pieces on every path and worker count, so that a stop
@@ -104,15 +116,15 @@ TEST_P(StoppingAStep, AStopGrantedAfterTheFirstPieceLeavesTheRestUndone)
     for (StepPath path : AvailableStepPaths())
     {
         const uint32_t nGeneratorBefore = crt_rand_state();
+        const std::vector<Vector3> before = AgentPositions(*pState);
         const Vector3 vRootBefore = pState->Position(pState->Root());
         StopAfter stop{.nGrantFrom = 2};
-        std::atomic<size_t> nTold{0};
         const bool bWhole = FlockStepper(*pState, workers, path)
-                                .Step(CurrentStepParams(1.0f / 60.0f), AgentRangeVisitor{CountAgents, &nTold},
-                                      StopRequest{StopAfter::IsRequested, &stop});
+                                .Step(CurrentStepParams(1.0f / 60.0f), {}, StopRequest{StopAfter::IsRequested, &stop});
         EXPECT_FALSE(bWhole) << StepPathName(path);
-        EXPECT_GT(nTold.load(), 0u) << "the first piece was not stepped, " << StepPathName(path);
-        EXPECT_LT(nTold.load(), size_t(kStopAgents) / 2) << "the step went on past the stop, " << StepPathName(path);
+        const size_t nMoved = MovedAgents(*pState, before);
+        EXPECT_GT(nMoved, 0u) << "the first piece was not stepped, " << StepPathName(path);
+        EXPECT_LT(nMoved, size_t(kStopAgents) / 2) << "the step went on past the stop, " << StepPathName(path);
         EXPECT_EQ(crt_rand_state(), nGeneratorBefore) << StepPathName(path);
         const Vector3 vRoot = pState->Position(pState->Root());
         EXPECT_TRUE(vRoot.x == vRootBefore.x && vRoot.y == vRootBefore.y && vRoot.z == vRootBefore.z)
