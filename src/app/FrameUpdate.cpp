@@ -10,6 +10,7 @@
 #include "flock/FlockState.h"
 #include "flock/FlockStepper.h"
 #include "foundation/WorkerPool.h"
+#include "platform/dxut/dxut_stop_signals.h"
 
 #include <string>
 
@@ -79,7 +80,12 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     // paused frame fills without a step.
     if (time.bStepFlock)
     {
-        g_pFlockStepper->Step(CurrentStepParams(time.fFlockSeconds), AgentRangeVisitor{FillAgentRange, &fill});
+        // A stop signal gives up the rest of the step: the program ends after
+        // this frame, which the framework then neither draws nor presents.
+        const StopRequest stop{[](void*) { return DXUTHasStopSignalArrived(); }, nullptr};
+        if (!g_pFlockStepper->Step(CurrentStepParams(time.fFlockSeconds), AgentRangeVisitor{FillAgentRange, &fill},
+                                   stop))
+            return;
     }
     else
     {

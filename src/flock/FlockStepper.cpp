@@ -4,6 +4,7 @@
 #include "flock/LeafGroupStep.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -141,36 +142,66 @@ FlockStepper::FlockStepper(FlockState& state, WorkerPool& workers, StepPath path
 {
 }
 
-void FlockStepper::Step(const StepParams& params, AgentRangeVisitor visitor)
+bool FlockStepper::Step(const StepParams& params, AgentRangeVisitor visitor, StopRequest stop)
 {
     const uint32_t nStartState = crt_rand_state();
+    // Once one worker has seen the request granted, the others stop asking.
+    std::atomic<bool> bStopped{false};
+    const auto isStopped = [&] {
+        if (bStopped.load(std::memory_order_relaxed))
+            return true;
+        if (!stop.IsRequested())
+            return false;
+        bStopped.store(true, std::memory_order_relaxed);
+        return true;
+    };
 
+    // A range is handed over whole where the pool runs it on one thread, so it
+    // is stepped piece by piece; its agents are told of once the whole range
+    // is done, as before there were pieces (a range cut short by a stop is
+    // not: its frame is given up).
     const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);
     const size_t nBatches = (nLeaves + m_nLanes - 1) / m_nLanes;
     m_Workers.ForEachRange(nBatches, m_nBatchesPerPiece, [&](size_t nBegin, size_t nEnd) {
-        StepLeafBatches(nBegin, nEnd, nStartState, params);
-        if (visitor.fnVisit)
+        for (size_t nFirst = nBegin; nFirst < nEnd; nFirst += m_nBatchesPerPiece)
         {
-            // Leaf groups in creation order hold the agents in order.
-            const uint32_t nLastLeaf = std::min<uint32_t>(static_cast<uint32_t>(nEnd) * m_nLanes, nLeaves) - 1;
-            const FlockGroupLinks& last = m_State.Group(m_State.LevelEnd(0) - 1 - nLastLeaf);
-            visitor.fnVisit(visitor.pContext, nBegin * m_nLanes * m_State.GroupSize(),
-                            last.nFirstChild + last.nChildCount);
+            if (isStopped())
+                return;
+            StepLeafBatches(nFirst, std::min(nFirst + m_nBatchesPerPiece, nEnd), nStartState, params);
         }
+        VisitLeafBatches(nBegin, nEnd, visitor);
     });
 
-    for (size_t nLevel = 1; nLevel < m_State.LevelCount(); ++nLevel)
+    for (size_t nLevel = 1; nLevel < m_State.LevelCount() && !isStopped(); ++nLevel)
     {
         const uint32_t nFirstParent = m_State.LevelBegin(nLevel);
         m_Workers.ForEachRange(m_State.LevelEnd(nLevel) - nFirstParent, kListsPerPiece,
                                [&](size_t nBegin, size_t nEnd) {
                                    for (size_t i = nBegin; i < nEnd; ++i)
+                                   {
+                                       if ((i - nBegin) % kListsPerPiece == 0 && isStopped())
+                                           return;
                                        StepGroupList(nFirstParent + static_cast<uint32_t>(i), nStartState, params);
+                                   }
                                });
     }
+    if (isStopped())
+        return false;
 
     StepGroup(m_State, m_State.Root(), 0, 0, nStartState, params);
     crt_srand(m_WholeStep.Apply(nStartState));
+    return true;
+}
+
+void FlockStepper::VisitLeafBatches(size_t nBegin, size_t nEnd, AgentRangeVisitor visitor) const
+{
+    if (!visitor.fnVisit)
+        return;
+    // Leaf groups in creation order hold the agents in order.
+    const uint32_t nLeaves = m_State.LevelEnd(0) - m_State.LevelBegin(0);
+    const uint32_t nLastLeaf = std::min<uint32_t>(static_cast<uint32_t>(nEnd) * m_nLanes, nLeaves) - 1;
+    const FlockGroupLinks& last = m_State.Group(m_State.LevelEnd(0) - 1 - nLastLeaf);
+    visitor.fnVisit(visitor.pContext, nBegin * m_nLanes * m_State.GroupSize(), last.nFirstChild + last.nChildCount);
 }
 
 void FlockStepper::StepLeafBatches(size_t nBegin, size_t nEnd, uint32_t nStartState, const StepParams& params) const

@@ -19,6 +19,7 @@
 
 #include "flock/FlockState.h"
 #include "flock/StepParams.h"
+#include "foundation/StopRequest.h"
 #include "foundation/WorkerPool.h"
 
 #include <cstddef>
@@ -55,12 +56,19 @@ public:
     // One step of the whole flock with the tunables of params, starting from the
     // calling thread's generator and leaving it as the walk would. The visitor,
     // if given, is told of every agent exactly once. Allocates nothing.
-    void Step(const StepParams& params, AgentRangeVisitor visitor = {});
+    //
+    // The stop request is asked before every piece: once it is granted, the
+    // pieces not yet begun are left undone and Step returns false, leaving the
+    // flock part-stepped, the generator where it was and the visitor told of
+    // some of the agents stepped, for a run that ends. A step that is never
+    // stopped is the same, bit for bit, as one without.
+    bool Step(const StepParams& params, AgentRangeVisitor visitor = {}, StopRequest stop = {});
 
     StepPath Path() const { return m_Path; }
 
 private:
     void StepLeafBatches(size_t nBegin, size_t nEnd, uint32_t nStartState, const StepParams& params) const;
+    void VisitLeafBatches(size_t nBegin, size_t nEnd, AgentRangeVisitor visitor) const;
     void StepGroupList(uint32_t nParent, uint32_t nStartState, const StepParams& params) const;
 
     FlockState& m_State;

@@ -177,6 +177,11 @@ ChildProcess::~ChildProcess()
     }
 }
 
+std::string ChildProcess::OutputSoFar() const
+{
+    return ReadWhole(m_nOut);
+}
+
 std::string ChildProcess::ErrorOutputSoFar() const
 {
     return ReadWhole(m_nErr);

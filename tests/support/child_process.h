@@ -58,7 +58,8 @@ public:
 
     // 0 when the fork failed.
     pid_t Pid() const { return m_Pid; }
-    // What the child has written to stderr so far, while it runs.
+    // What the child has written to stdout and to stderr so far, while it runs.
+    std::string OutputSoFar() const;
     std::string ErrorOutputSoFar() const;
     // Waits until the child ends, killing it when the time limit passes first.
     ChildRun Wait();

@@ -161,6 +161,15 @@ void XServer::Start(const XServerOptions& options)
     close(nOutput);
 }
 
+void XServer::Kill()
+{
+    if (m_Pid == 0)
+        return;
+    kill(m_Pid, SIGKILL);
+    waitpid(m_Pid, nullptr, 0);
+    m_Pid = 0;
+}
+
 XServer::~XServer()
 {
     if (m_Pid == 0)

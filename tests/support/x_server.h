@@ -39,6 +39,10 @@ public:
     // goes without WAYLAND_DISPLAY and SDL_VIDEODRIVER, so SDL takes it.
     ChildRun Run(const std::string& command, const RunLimits& limits = {}) const;
 
+    // Ends the server at once, as a crash would (SIGKILL), and reaps it: every
+    // client's connection breaks. Display still names it afterwards.
+    void Kill();
+
 private:
     void Start(const XServerOptions& options);
 

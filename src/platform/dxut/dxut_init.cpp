@@ -1,6 +1,6 @@
 // DXUTInit: the framework's start-up before any window exists. It reads the
 // options, registers the shutdown that ends the device and the window at
-// process exit, and takes over SIGINT and SIGTERM.
+// process exit, and takes over the stop signals (dxut_stop_signals.h).
 #include "platform/dxut/dxut_shutdown.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/dxut/dxut_stop_signals.h"

@@ -2,7 +2,9 @@
 // feeds the scripted input of the frame about to begin, and runs one frame:
 // frame move, frame render, present. The loop ends on a quit request (a closed
 // window posts one with 0, a stop signal one with its exit code), so whatever
-// asked for the end during a frame ends the loop when that frame is done.
+// asked for the end during a frame ends the loop when that frame is done; a
+// stop signal that arrives during the frame move also skips its render and
+// present.
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/dxut/dxut_frame_clock.h"
 #include "platform/dxut/dxut_messages.h"
@@ -27,7 +29,9 @@ void RenderFrame()
     const float fElapsedTime = state.clock.fElapsedTime;
     if (callbacks.pFrameMove)
         callbacks.pFrameMove(state.pDevice, fTime, fElapsedTime, callbacks.pFrameMoveContext);
-    if (!state.pDevice)
+    // A stop signal during the move gives up the rest of the frame: the move
+    // may have given up part of its own work, and the program ends now.
+    if (!state.pDevice || DXUTHasStopSignalArrived())
         return;
     if (callbacks.pFrameRender)
         callbacks.pFrameRender(state.pDevice, fTime, fElapsedTime, callbacks.pFrameRenderContext);

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Written by the handler on whichever thread the signal lands (a worker of
 // the flock's step as well as the main thread); lock-free, so async-signal-safe.
 std::atomic<int> s_nStopSignal{0};
@@ -43,8 +45,8 @@ void InstallHandler(int nSignal)
 
 void DXUTInstallStopSignalHandlers()
 {
-    InstallHandler(SIGINT);
-    InstallHandler(SIGTERM);
+    for (const int nSignal : kStopSignals)
+        InstallHandler(nSignal);
 }
 
 bool DXUTHasStopSignalArrived()

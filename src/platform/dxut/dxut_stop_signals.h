@@ -1,12 +1,15 @@
-// SIGINT and SIGTERM as requests to end the program. The first one is only
-// noted: the main loop turns it into a quit request at the end of the frame it
-// arrived in, so the program shuts down as after a close, through the device
-// callbacks and the exit hook. A second one, while the first still waits or
-// the shutdown runs, ends the process at once.
+// SIGINT, SIGTERM and SIGHUP (the terminal the program ran in was closed) as
+// requests to end the program. The first one is only noted: a frame move
+// under way may give up what it has left (the flock's step asks
+// DXUTHasStopSignalArrived between its pieces), the main loop then neither
+// draws nor presents that frame, and it turns the signal into a quit request,
+// so the program shuts down as after a close, through the device callbacks and
+// the exit hook. A second one, while the first still waits or the shutdown
+// runs, ends the process at once.
 //
 // Either way the exit status is 128 plus the signal's number (130 for SIGINT,
-// 143 for SIGTERM), the shell's status for a program a signal ended, so that a
-// caller can tell an interrupted run from one that finished.
+// 143 for SIGTERM, 129 for SIGHUP), the shell's status for a program a signal
+// ended, so that a caller can tell an interrupted run from one that finished.
 #pragma once
 
 // Installs the handlers. DXUTInit calls it; a program whose start-up before

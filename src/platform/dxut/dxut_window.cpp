@@ -1,5 +1,6 @@
 #include "platform/dxut/dxut_window.h"
 
+#include "platform/dxut/dxut_display_loss.h"
 #include "platform/dxut/dxut_sdl_events.h"
 #include "platform/dxut/dxut_state.h"
 #include "platform/dxut/dxut_window_fit.h"
@@ -48,7 +49,7 @@ bool StartSdl()
     // for it keeps a headless run off a display that happens to be there.
     if (state.options.bHeadless)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // SIGINT and SIGTERM are the framework's own (DXUTInit installs them); SDL's
+    // The stop signals are the framework's own (DXUTInit installs them); SDL's
     // handlers would turn them into quit events that a second signal cannot cut short.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -59,6 +60,7 @@ bool StartSdl()
     }
     state.bSdlStarted = true;
     DXUTWatchSDLCloseRequests();
+    DXUTWatchForDisplayLoss();
     return true;
 }
 

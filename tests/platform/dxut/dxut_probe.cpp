@@ -131,6 +131,7 @@ void CALLBACK OnFrameMove(IDirect3DDevice9*, double fTime, float fElapsedTime, v
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pDevice, double, float, void*)
 {
+    std::printf("render %d\n", g_nFrame);
     const D3DSURFACE_DESC* pDesc = DXUTGetBackBufferSurfaceDesc();
     const LONG nWidth = static_cast<LONG>(pDesc->Width);
     const LONG nHalf = static_cast<LONG>(pDesc->Height / 2);

@@ -1,6 +1,6 @@
-// The real program stopped by SIGTERM or SIGINT in the middle of a long frame:
-// one signal ends it when that frame is done, through the normal shutdown,
-// with 128 plus the signal as its status; a second one ends it at once.
+// The real program stopped by SIGTERM, SIGINT or SIGHUP in the middle of a long
+// frame: one signal ends it, through the normal shutdown, with 128 plus the
+// signal as its status; a second one ends it at once.
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -111,8 +111,8 @@ protected:
     // inherited SIG_IGN alone (a job started in the background of a script).
     static void SetUpTestSuite()
     {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        for (const int nSignal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(nSignal, SIG_DFL);
     }
 
     void SetUp() override { m_Folder.WriteFile("settings.ini", kLongFrameSettings); }
@@ -136,7 +136,7 @@ protected:
     const RunLimits m_Limits = {.nTimeoutSeconds = 60};
 };
 
-TEST_P(StopSignal, OneEndsTheRunAfterThatFrameNormally)
+TEST_P(StopSignal, OneEndsTheRunNormally)
 {
     ChildProcess program(Command(), m_Limits);
     const pid_t pid = IntoALongFrame(program);
@@ -146,8 +146,6 @@ TEST_P(StopSignal, OneEndsTheRunAfterThatFrameNormally)
     const ChildRun result = program.Wait();
     EXPECT_EQ(result.nExitStatus, 128 + GetParam()) << result.Describe();
     EXPECT_EQ(result.err, "") << "the shutdown reported an error or a leak";
-    // The screenshot is written only when the loop ends after a presented frame.
-    EXPECT_TRUE(fs::exists(m_Folder.File(kScreenshot))) << "the frame the signal arrived in was not finished";
 }
 
 TEST_P(StopSignal, SecondEndsTheRunAtOnce)
@@ -164,7 +162,31 @@ TEST_P(StopSignal, SecondEndsTheRunAtOnce)
     EXPECT_FALSE(fs::exists(m_Folder.File(kScreenshot))) << "the run went on to the end of its frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(, StopSignal, ::testing::Values(SIGTERM, SIGINT),
+// The framework's probe, whose frame moves take seconds: a signal during a move
+// gives up the rest of that frame (no render, no present), and the run still
+// ends through the normal shutdown.
+TEST(StopSignalInAFrameMove, GivesUpTheRestOfThatFrame)
+{
+    ChildCommand command;
+    command.arguments = {DXUT_PROBE_PATH, "-headless", "-noerrormsgboxes", kLastFrame};
+    command.set = {"PROBE_FRAME_MILLISECONDS=3000"};
+    command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    ChildProcess probe(command, RunLimits{.nTimeoutSeconds = 60});
+    // The line comes before the move's wait: the signal lands inside it.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    while (probe.OutputSoFar().find("\nmove 1 ") == std::string::npos && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(probe.OutputSoFar().find("\nmove 1 "), std::string::npos) << probe.ErrorOutputSoFar();
+    kill(probe.Pid(), SIGTERM);
+
+    const ChildRun run = probe.Wait();
+    EXPECT_EQ(run.nExitStatus, 128 + SIGTERM) << run.Describe();
+    EXPECT_EQ(run.out.find("\nrender 1\n"), std::string::npos) << "the frame went on to its render:\n" << run.out;
+    EXPECT_EQ(run.out.find("\nmove 2 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nexit hook\n"), std::string::npos) << "no normal shutdown:\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
