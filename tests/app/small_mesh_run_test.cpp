@@ -52,8 +52,8 @@ class SmallMeshRun : public testing::TestWithParam<std::tuple<SmallMeshRunCase, 
 
 TEST_P(SmallMeshRun, StartsDrawsAndCountsEveryAgentOnce)
 {
-    const auto& [c, path] = GetParam();
-    const bool bPerAgent = path == Path::PerAgent;
+    const SmallMeshRunCase& c = std::get<0>(GetParam());
+    const bool bPerAgent = std::get<1>(GetParam()) == Path::PerAgent;
     const AppRun run =
         RunVeloran({.settings = kPoints,
                     .arguments = FixedFrames(30) + (bPerAgent ? " -forcevsversion:2" : ""),
