@@ -5,6 +5,7 @@
 // and leaves no part of itself.
 #include "app_runner.h"
 #include "case_name.h"
+#include "folder_listing.h"
 #include "program_run.h"
 #include "render/RenderText.h"
 #include "screen_text_fixture.h"
@@ -308,27 +309,6 @@ class ScreenshotOption : public testing::TestWithParam<ScreenshotPathCase>
 {
 };
 
-// Every entry of the folder and the bytes of each file, to show that a failed
-// picture changed nothing.
-std::string FolderContents(const ScratchFolder& folder)
-{
-    std::set<std::string> entries;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.File(".")))
-    {
-        const std::string name = fs::relative(entry.path(), folder.File(".")).string();
-        if (entry.is_symlink())
-            entries.insert(name + " -> " + fs::read_symlink(entry.path()).string());
-        else if (entry.is_regular_file())
-            entries.insert(name + ": " + folder.ReadFile(name));
-        else
-            entries.insert(name + (entry.is_directory() ? "/" : " (special)"));
-    }
-    std::string text;
-    for (const std::string& entry : entries)
-        text += entry + "\n";
-    return text;
-}
-
 // The real program, whose run has failed when the picture it was asked for is
 // not there: one line, and whatever was at the path as it was.
 TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
@@ -338,7 +318,7 @@ TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
     folder.WriteFile("settings.ini", SettingsFor(kAgents));
     if (pathCase.pPrepare)
         pathCase.pPrepare(folder, folder.File(pathCase.szPath));
-    const std::string before = FolderContents(folder);
+    const std::string before = FolderListing(folder.Path());
     const ChildRun run = RunProgram(
         folder, {"-constantframetime:0.0166667", "-quitafterframe:3", std::string("-screenshot:") + pathCase.szPath},
         {.nFileSizeBytes = pathCase.nFileSizeBytes});
@@ -349,7 +329,7 @@ TEST_P(ScreenshotOption, ThatCannotBeWrittenEndsTheRunWithStatus1)
     const std::string reason = run.err.substr(nLine + line.size(), run.err.find('\n', nLine) - nLine - line.size());
     EXPECT_NE(reason.find(pathCase.szReason), std::string::npos) << run.err;
     EXPECT_EQ(CountLinesWith(run.err, "-screenshot"), 1) << run.err;
-    EXPECT_EQ(FolderContents(folder), before);
+    EXPECT_EQ(FolderListing(folder.Path()), before);
 }
 
 void OldPicture(const ScratchFolder& folder, const std::string&)

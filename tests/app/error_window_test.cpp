@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -28,23 +26,6 @@ constexpr int kStartupErrorStatus = 255;
 // The window's picture is drawn on the CPU: any X server shows it byte for byte.
 constexpr int kChannelTolerance = 8;
 constexpr double kMostDifferingShare = 0.001;
-
-bool HasXvfbAndXdotool()
-{
-    return IsXvfbInstalled() && std::system("command -v xdotool >/dev/null") == 0;
-}
-
-// The value after "name=" on the first such line of stdout; empty when none.
-std::string Value(const ChildRun& run, const std::string& name)
-{
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-    {
-        if (line.rfind(name + "=", 0) == 0)
-            return line.substr(name.size() + 1);
-    }
-    return {};
-}
 
 struct CloseCase
 {
@@ -94,16 +75,16 @@ class ErrorWindow : public testing::TestWithParam<CloseCase>
 
 TEST_P(ErrorWindow, ShowsTheMessageUntilClosed)
 {
-    if (!HasXvfbAndXdotool())
+    if (!IsXvfbWithXdotoolInstalled())
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const ScratchFolder folder;
     folder.WriteFile("show.sh", ShowAndCloseScript(folder, GetParam()));
     const XServer server;
     ASSERT_TRUE(server.IsRunning()) << server.Failure();
     const ChildRun run = server.Run("sh " + folder.File("show.sh"), {.nTimeoutSeconds = 100});
-    ASSERT_EQ(Value(run, "shown"), "yes") << "no window titled Error was drawn:\n"
-                                          << run.out << run.err << folder.ReadFile("stderr");
-    EXPECT_EQ(Value(run, "exit"), std::to_string(kStartupErrorStatus)) << run.out << run.err;
+    ASSERT_EQ(ToldValue(run, "shown"), "yes") << "no window titled Error was drawn:\n"
+                                              << run.out << run.err << folder.ReadFile("stderr");
+    EXPECT_EQ(ToldValue(run, "exit"), std::to_string(kStartupErrorStatus)) << run.out << run.err;
     EXPECT_EQ(folder.ReadFile("stderr"), "") << "the message went to the window, not to stderr";
 
     const Picture window = LoadPicture(folder.File("window.png"));
@@ -160,7 +141,7 @@ TEST_P(NoErrorWindow, WritesTheMessageToStderr)
     const std::string command = std::string(noWindowCase.szPrefix) + " /bin/sh -c '" + ProgramPath() + " " +
                                 kMissingSettings + " 2>" + folder.File("stderr") + "; echo exit=$?'";
     const ChildRun run = server ? server->Run(command, {.nTimeoutSeconds = 100}) : RunCommand("timeout 100 " + command);
-    EXPECT_EQ(Value(run, "exit"), std::to_string(kStartupErrorStatus)) << run.Describe();
+    EXPECT_EQ(ToldValue(run, "exit"), std::to_string(kStartupErrorStatus)) << run.Describe();
     EXPECT_EQ(folder.ReadFile("stderr"), std::string("Error: ") + kMessage);
 }
 

@@ -5,12 +5,12 @@
 // size, or where the video cannot be written, one line says why.
 #include "app_runner.h"
 #include "case_name.h"
+#include "folder_listing.h"
 #include "picture_difference.h"
 #include "program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -161,21 +161,17 @@ class VideoWriteFailure : public testing::TestWithParam<VideoWriteFailureCase>
 {
 };
 
-// Every entry of the folder and the bytes of each file, so that any change
-// or anything left beside the video shows.
-std::string Entries(const ScratchFolder& folder)
+constexpr const char* kOldVideo = "the user's old video";
+
+void OldVideo(const ScratchFolder& folder)
 {
-    std::string entries;
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.File(".")))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        entries += name +
-                   (fs::is_regular_file(fs::symlink_status(folder.File(name))) ? ": " + folder.ReadFile(name)
-                                                                               : std::string(" (special)")) +
-                   "\n";
-    return entries;
+    folder.WriteFile("clip.mp4", kOldVideo);
+}
+
+void FifoAsVideo(const ScratchFolder& folder)
+{
+    OldVideo(folder);
+    ASSERT_EQ(mkfifo(folder.File("fifo.mp4").c_str(), 0600), 0);
 }
 
 // ffmpeg writes a new file beside the video, which takes the video's place
@@ -195,7 +191,6 @@ TEST_P(VideoWriteFailure, LeavesWhatWasThereAsItWas)
                                           c.pPrepare(f);
                                   },
                               .limits = {.nFileSizeBytes = c.nFileSizeBytes}});
-    const std::string before = "clip.mp4: the user's old video\n";
     EXPECT_TRUE(run.nExitStatus == 0 || run.nExitStatus == 1) << run.err;
     int nLines = 0;
     std::istringstream lines(run.err);
@@ -208,23 +203,16 @@ TEST_P(VideoWriteFailure, LeavesWhatWasThereAsItWas)
         EXPECT_NE(line.find(c.szReason), std::string::npos) << line;
     }
     EXPECT_EQ(nLines, 1) << run.err;
-    const std::string entries = Entries(folder);
-    EXPECT_EQ(entries.find(".saving-"), std::string::npos) << entries;
+    const std::string listing = FolderListing(folder.Path());
+    EXPECT_EQ(listing.find(".saving-"), std::string::npos) << "a part of a video is left:\n" << listing;
     if (c.pPrepare)
     {
-        EXPECT_NE(entries.find(before), std::string::npos) << entries;
+        EXPECT_EQ(folder.ReadFile("clip.mp4"), kOldVideo);
     }
-}
-
-void OldVideo(const ScratchFolder& folder)
-{
-    folder.WriteFile("clip.mp4", "the user's old video");
-}
-
-void FifoAsVideo(const ScratchFolder& folder)
-{
-    OldVideo(folder);
-    ASSERT_EQ(mkfifo(folder.File("fifo.mp4").c_str(), 0600), 0);
+    if (c.pPrepare == FifoAsVideo)
+    {
+        EXPECT_TRUE(fs::is_fifo(folder.File("fifo.mp4")));
+    }
 }
 
 const VideoWriteFailureCase kVideoWriteFailureCases[] = {

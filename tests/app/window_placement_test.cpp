@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -84,23 +83,6 @@ TEST_P(WindowGeometryText, ReadsTheGeometryOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowGeometryText, testing::ValuesIn(kPlacementTextCases), CaseName());
-
-bool HasXvfbAndXdotool()
-{
-    return IsXvfbInstalled() && std::system("command -v xdotool >/dev/null") == 0;
-}
-
-// The value after "name=" on the first such line of stdout; empty when none.
-std::string Value(const ChildRun& run, const std::string& name)
-{
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-    {
-        if (line.rfind(name + "=", 0) == 0)
-            return line.substr(name.size() + 1);
-    }
-    return {};
-}
 
 // The program as the user starts it, with its user's files in the folder's
 // scratch home, at 60 frames a second.
@@ -184,7 +166,7 @@ class HostileRememberedWindow : public testing::TestWithParam<HostileWindowCase>
 // ended by SIGTERM, after which it writes the window's placement back.
 TEST_P(HostileRememberedWindow, OpensOnTheScreenAndIsWrittenBackFitted)
 {
-    if (!HasXvfbAndXdotool())
+    if (!IsXvfbWithXdotoolInstalled())
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const HostileWindowCase& c = GetParam();
     const XServer server({.screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"});
@@ -202,9 +184,10 @@ TEST_P(HostileRememberedWindow, OpensOnTheScreenAndIsWrittenBackFitted)
             "kill -TERM $program\n"
             "wait $program\n"
             "echo exit=$?\n");
-    ASSERT_EQ(Value(run, "exit"), "143") << run.out << run.err;
-    const WindowPlacement opened = {std::atoi(Value(run, "X").c_str()), std::atoi(Value(run, "Y").c_str()),
-                                    std::atoi(Value(run, "WIDTH").c_str()), std::atoi(Value(run, "HEIGHT").c_str())};
+    ASSERT_EQ(ToldValue(run, "exit"), "143") << run.out << run.err;
+    const WindowPlacement opened = {std::atoi(ToldValue(run, "X").c_str()), std::atoi(ToldValue(run, "Y").c_str()),
+                                    std::atoi(ToldValue(run, "WIDTH").c_str()),
+                                    std::atoi(ToldValue(run, "HEIGHT").c_str())};
     EXPECT_EQ(opened.nWidth, c.opened.nWidth) << run.out;
     EXPECT_EQ(opened.nHeight, c.opened.nHeight) << run.out;
     if (c.opened.nX != CW_USEDEFAULT)

@@ -5,6 +5,7 @@
 // disk, a planted link or a FIFO is in the way.
 #include "agent_scene.h"
 #include "case_name.h"
+#include "folder_listing.h"
 #include "gl_device_fixture.h"
 #include "platform/dxut/dxut_screenshot.h"
 #include "render/SkyBox.h"
@@ -201,28 +202,6 @@ protected:
         return path.string();
     }
 
-    // Every entry under the test's folder, links by their own text, files by
-    // their bytes, so that any change or any file left over shows.
-    std::string Everything() const
-    {
-        namespace fs = std::filesystem;
-        std::set<std::string> entries;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Folder, m_Ignored))
-        {
-            const std::string name = fs::relative(entry.path(), m_Folder).string();
-            if (entry.is_symlink())
-                entries.insert(name + " -> " + fs::read_symlink(entry.path()).filename().string());
-            else if (entry.is_regular_file())
-                entries.insert(name + ": " + ReadFile(entry.path()));
-            else
-                entries.insert(name + (entry.is_directory() ? "/" : " (special)"));
-        }
-        std::string text;
-        for (const std::string& entry : entries)
-            text += entry + "\n";
-        return text;
-    }
-
     static std::string ReadFile(const std::filesystem::path& path)
     {
         std::ostringstream bytes;
@@ -235,7 +214,7 @@ protected:
     static constexpr const char* kOtherBytes = "another file of the user's";
     std::filesystem::path m_Folder;
     std::filesystem::path m_Elsewhere;
-    mutable std::error_code m_Ignored;
+    std::error_code m_Ignored;
 };
 
 // Each kind of picture meets what a full disk, a planted link, a FIFO or a
@@ -249,7 +228,7 @@ TEST_P(ScreenshotWrite, IsWholeOrLeavesEveryFileAsItWas)
     ResizeBackBuffer(kPictureSize, kPictureSize);
     ClearTo(0xFF336699u);
     const std::string path = Prepare(writeCase.found);
-    const std::string before = Everything();
+    const std::string before = FolderListing(m_Folder.string());
 
     std::optional<FileSizeLimit> limit;
     if (writeCase.nFileSizeLimit > 0)
@@ -260,7 +239,7 @@ TEST_P(ScreenshotWrite, IsWholeOrLeavesEveryFileAsItWas)
     if (writeCase.outcome == Outcome::Refused)
     {
         EXPECT_NE(error.find(writeCase.szReason), std::string::npos) << error;
-        EXPECT_EQ(Everything(), before);
+        EXPECT_EQ(FolderListing(m_Folder.string()), before);
         return;
     }
     EXPECT_EQ(error, "");

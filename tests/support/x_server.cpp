@@ -201,3 +201,19 @@ bool IsXvfbInstalled()
 {
     return !FindOnPath("Xvfb").empty();
 }
+
+bool IsXvfbWithXdotoolInstalled()
+{
+    return IsXvfbInstalled() && !FindOnPath("xdotool").empty();
+}
+
+std::string ToldValue(const ChildRun& run, const std::string& name)
+{
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind(name + "=", 0) == 0)
+            return line.substr(name.size() + 1);
+    }
+    return {};
+}

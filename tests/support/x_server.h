@@ -53,3 +53,9 @@ private:
 
 // True when Xvfb is on the PATH.
 bool IsXvfbInstalled();
+// True when Xvfb and xdotool, which finds and works a window on it, are.
+bool IsXvfbWithXdotoolInstalled();
+
+// What a script run on the server told as "name=value" on a line of its own:
+// the value of the first such line of stdout; empty when none.
+std::string ToldValue(const ChildRun& run, const std::string& name);
