@@ -1,5 +1,6 @@
 #include "flock/FlockMetrics.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,36 @@ namespace {
 constexpr uint32_t kParentsPerPiece = 64;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The bodies of one sibling list, and the parent they belong to.
+struct SiblingList
+{
+    uint32_t nBegin, nEnd;
+    uint32_t nParent;  // FlockState::kNoParent for the root
+};
+
+SiblingList ListOf(const FlockState& state, uint32_t nParent)
+{
+    if (nParent == FlockState::kNoParent)
+        return {state.Root(), state.Root() + 1, FlockState::kNoParent};
+    const FlockGroupLinks& links = state.Group(nParent);
+    return {links.nFirstChild, links.nFirstChild + links.nChildCount, nParent};
+}
+// Marks each body of the list finite or not, a field at a time along the
+// list (which vectorises), before the list's measures, so that a body that is
+// not finite is nobody's nearest sibling. A float is finite unless its
+// exponent bits are all set.
+void MarkFinite(const FlockState& state, const SiblingList& list, uint8_t* pFinite)
+{
+    for (uint32_t n = list.nBegin; n < list.nEnd; ++n)
+        pFinite[n] = 1;
+    for (int nField = 0; nField < kFlockFieldCount; ++nField)
+    {
+        const float* pField = state.Field(nField);
+        for (uint32_t n = list.nBegin; n < list.nEnd; ++n)
+            pFinite[n] &= static_cast<uint8_t>((std::bit_cast<uint32_t>(pField[n]) & 0x7f800000u) != 0x7f800000u);
+    }
+}
 
 bool IsFiniteBody(const FlockState& state, uint32_t nBody)
 {
@@ -29,20 +60,6 @@ double Length(double x, double y, double z)
     return std::sqrt(x * x + y * y + z * z);
 }
 
-// The bodies of one sibling list, and the parent they belong to.
-struct SiblingList
-{
-    uint32_t nBegin, nEnd;
-    uint32_t nParent;  // FlockState::kNoParent for the root
-};
-
-SiblingList ListOf(const FlockState& state, uint32_t nParent)
-{
-    if (nParent == FlockState::kNoParent)
-        return {state.Root(), state.Root() + 1, FlockState::kNoParent};
-    const FlockGroupLinks& links = state.Group(nParent);
-    return {links.nFirstChild, links.nFirstChild + links.nChildCount, nParent};
-}
 }  // namespace
 
 FlockMeasurer::FlockMeasurer(const FlockState& state, WorkerPool& workers)
@@ -70,9 +87,12 @@ FlockMeasurer::FlockMeasurer(const FlockState& state, WorkerPool& workers)
     m_pFinite.reset(new uint8_t[state.BodyCount()]);
 }
 
-void FlockMeasurer::FirstPass(const FlockState& state, const Piece& piece, float fViewDistanceSq, Sums* pSums) const
+void FlockMeasurer::FirstPass(const FlockState& state, const Piece& piece, float fViewDistanceSq, Sums* pOut) const
 {
-    std::memset(pSums, 0, sizeof(*pSums));
+    // Summed in a local copy, which the compiler may keep in registers.
+    Sums sums;
+    std::memset(&sums, 0, sizeof(sums));
+    Sums* const pSums = &sums;
     const float* px = state.Field(kPositionX);
     const float* py = state.Field(kPositionY);
     const float* pz = state.Field(kPositionZ);
@@ -89,9 +109,7 @@ void FlockMeasurer::FirstPass(const FlockState& state, const Piece& piece, float
     {
         const SiblingList list = ListOf(state, nParent);
         const bool bParentFinite = !bRoot && IsFiniteBody(state, nParent);
-        // Marked first, so that a body that is not finite is nobody's nearest sibling.
-        for (uint32_t n = list.nBegin; n < list.nEnd; ++n)
-            pFinite[n] = IsFiniteBody(state, n);
+        MarkFinite(state, list, pFinite);
         for (uint32_t n = list.nBegin; n < list.nEnd; ++n)
         {
             if (!pFinite[n])
@@ -137,10 +155,13 @@ void FlockMeasurer::FirstPass(const FlockState& state, const Piece& piece, float
         if (bRoot || nParent + 1 == nParentEnd)
             break;
     }
+    *pOut = sums;
 }
 
-void FlockMeasurer::SecondPass(const FlockState& state, const Piece& piece, const Centre& centre, Sums* pSums) const
+void FlockMeasurer::SecondPass(const FlockState& state, const Piece& piece, const Centre& centre, Sums* pOut) const
 {
+    Sums sums = *pOut;
+    Sums* const pSums = &sums;
     const float* px = state.Field(kPositionX);
     const float* py = state.Field(kPositionY);
     const float* pz = state.Field(kPositionZ);
@@ -171,6 +192,7 @@ void FlockMeasurer::SecondPass(const FlockState& state, const Piece& piece, cons
         if (bRoot || nParent + 1 == piece.nParentEnd)
             break;
     }
+    *pOut = sums;
 }
 
 namespace {
