@@ -2,9 +2,10 @@
 
 void MetricsHistory::Add(const PlottedSample& sample)
 {
-    // A sample taken within the spacing of the one before stands in its place,
-    // keeping the latest values on show at any frame rate.
-    if (m_nCount > 1 && sample.dTime - At(m_nCount - 2).dTime < kSpacingSeconds)
+    // The latest sample held stands for the newest values until it lies the
+    // spacing past the one before it: each sample taken before then replaces
+    // it, so that the latest values show at any frame rate.
+    if (m_nCount > 1 && Latest().dTime - At(m_nCount - 2).dTime < kSpacingSeconds)
     {
         m_samples[(m_nFirst + m_nCount - 1) % kCapacity] = sample;
         return;
