@@ -20,8 +20,9 @@ class MetricsHistory
 public:
     // The time the plot spans, back from the latest sample.
     static constexpr double kSpanSeconds = 60.0;
-    // Samples closer than this to the one before them replace the newer: a minute holds at
-    // most kSpanSeconds / kSpacingSeconds + 1 of them, whatever the frame rate.
+    // Samples closer than this to the one before them give way to the newer: a
+    // minute holds at most kSpanSeconds / kSpacingSeconds + 1 of them, whatever
+    // the frame rate.
     static constexpr double kSpacingSeconds = 0.1;
     static constexpr size_t kCapacity = static_cast<size_t>(kSpanSeconds / kSpacingSeconds) + 2;
 
