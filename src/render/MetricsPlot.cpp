@@ -83,8 +83,7 @@ void DrawPolyline(const D3DXVECTOR3* pPoints, size_t nCount, const D3DXMATRIX& t
 
 // The measure's line through the samples of the last minute; a sample that is
 // not finite breaks it.
-void DrawGraph(const MetricsHistory& history, size_t nMeasure, const Box& box, float fTop,
-               const D3DXMATRIX& transform)
+void DrawGraph(const MetricsHistory& history, size_t nMeasure, const Box& box, float fTop, const D3DXMATRIX& transform)
 {
     const D3DXVECTOR3 frame[] = {{box.fLeft, box.fTop, 0.0f},
                                  {box.fRight, box.fTop, 0.0f},
@@ -117,8 +116,7 @@ void DrawGraph(const MetricsHistory& history, size_t nMeasure, const Box& box, f
 
 // The measure's name and latest value over its graph, its axis's ends left of
 // it, and under the last graph the time axis.
-void DrawLabels(CDXUTTextHelper& txtHelper, const MetricsHistory& history, size_t nMeasure, const Box& box,
-                float fTop)
+void DrawLabels(CDXUTTextHelper& txtHelper, const MetricsHistory& history, size_t nMeasure, const Box& box, float fTop)
 {
     WCHAR szText[64];
     const float fLatest = history.Count() ? history.Latest().values[nMeasure] : NAN;
@@ -159,8 +157,7 @@ void DrawMetricsPlot(IDirect3DDevice9* pDevice, ID3DXFont* pFont, ID3DXSprite* p
     if (pSprite && SUCCEEDED(pSprite->Begin(D3DXSPRITE_ALPHABLEND)))
     {
         const RECT size = {0, 0, nRight - nLeft + 2 * kPadding, nBottom - kAreaTop + 2 * kPadding};
-        const D3DXVECTOR3 position(static_cast<float>(nLeft - kPadding), static_cast<float>(kAreaTop - kPadding),
-                                   0.0f);
+        const D3DXVECTOR3 position(static_cast<float>(nLeft - kPadding), static_cast<float>(kAreaTop - kPadding), 0.0f);
         pSprite->Draw(nullptr, &size, nullptr, &position, kTextBackingColor);
         pSprite->End();
     }
