@@ -113,6 +113,20 @@ TEST(MetricsLog, HoldsAHeaderAndARowASampleNamingTheRun)
     }
 }
 
+// A run paused from the start measures nothing, and still names the columns.
+TEST(MetricsLog, ARunWithoutARowHoldsTheHeader)
+{
+    const ScratchFolder folder;
+    const AppRun run =
+        RunVeloranIn(folder, {.settings = kSettings,
+                              .arguments = FixedFrames(5) + " -input:1=PAUSE --metrics " + folder.File(kLogName)});
+    ASSERT_EQ(run.nExitStatus, 0) << run.err;
+    const MetricsTable table = ReadTable(folder.ReadFile(kLogName));
+    ASSERT_GE(table.header.size(), 14u);
+    EXPECT_EQ(table.header[2], "frame");
+    EXPECT_TRUE(table.rows.empty());
+}
+
 // A stop signal's shutdown puts the log in place with every row written before
 // it: the signal is sent once rows stand in the new file beside the log's name.
 TEST(MetricsLog, ARunEndedByAStopSignalKeepsItsCompleteRows)
