@@ -274,6 +274,13 @@ std::string CloseMetricsLog()
     if (!s_logging.bOpen)
         return {};
     s_logging.bOpen = false;
+    // A run ended before its first row still leaves the columns named.
+    if (s_logging.nLevels == 0 && s_measuring.pMeasurer)
+    {
+        const std::string error = s_logging.log.Append(MetricsCsvHeader(s_measuring.pMeasurer->LevelCount()));
+        if (!error.empty())
+            return error;
+    }
     return s_logging.log.Close();
 }
 
