@@ -8,6 +8,7 @@
 #include "foundation/DebugDraw.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
+#include "render/MetricsPlot.h"
 #include "render/SafeRelease.h"
 #include "render/SkyBox.h"
 
@@ -79,6 +80,7 @@ void CALLBACK OnLostDevice(void*)
     SafeRelease(g_pTextSprite);
     LoseAgentRenderer();
     ReleaseDebugOverlay();
+    ReleaseMetricsPlot();
     if (g_SkyBox)
         g_SkyBox->OnLostDevice();
 }

@@ -1,6 +1,8 @@
 // The running flock and what runs it: the flock (g_pFlock), the workers that
-// build, step and fill it, its stepper, and how its far agents are drawn.
-// Started at start-up, built again by "Restart flock", stopped at exit.
+// build, step and fill it, its stepper, how its far agents are drawn, and its
+// measures: the measurer made with it, the --metrics log and the last minute
+// the plot shows. Started at start-up, built again by "Restart flock", stopped
+// at exit.
 #pragma once
 
 #include "config/StartupSettings.h"
@@ -11,6 +13,7 @@
 #include <string>
 
 class FlockStepper;
+class MetricsHistory;
 class WorkerPool;
 
 // The threads that build and step the flock and fill the per-instance arrays,
@@ -44,3 +47,19 @@ void StopFlock();
 // does not: the new flock is built beside the running one, which is given up
 // only when the new one runs and can be drawn.
 std::string RestartFlock();
+
+// Begins the --metrics log beside path, a row every nEvery steps of the flock
+// from the first flock on; before the flock is built, so that a file that
+// cannot be made costs no wait. Empty, or the failure naming the file and the
+// reason.
+std::string OpenMetricsLog(const std::string& path, uint32_t nEvery);
+// After a step of fFlockSeconds: measures the flock on its workers when the
+// log takes this step's row, or bForPlot, and hands the measures to the log
+// (the header before the first row) and to the plot's history. Empty, or the
+// log's failure, once: the run goes on without the log.
+std::string MeasureFlockAfterStep(float fFlockSeconds, bool bForPlot);
+// Puts the log's rows under its name, whole; a stop signal's shutdown comes
+// here too. Empty, or the failure naming the file and the reason.
+std::string CloseMetricsLog();
+// The plotted measures of the running flock's last minute.
+const MetricsHistory& PlottedMeasures();

@@ -3,6 +3,7 @@
 #include "app/AgentRenderer.h"
 #include "app/CameraControl.h"
 #include "app/DeviceCallbacks.h"
+#include "app/FlockRun.h"
 #include "app/FrameTime.h"
 #include "app/FrameUpdate.h"
 #include "app/Panel.h"
@@ -14,9 +15,12 @@
 #include "flock/SteeringParams.h"
 #include "render/CameraSetup.h"
 #include "render/DebugOverlay.h"
+#include "render/MetricsPlot.h"
 #include "render/RenderText.h"
 #include "render/SceneView.h"
 #include "render/SkyBox.h"
+
+#include <algorithm>
 
 int g_nDrawCalls = 0;
 int g_nFarAgents = 0;
@@ -26,6 +30,8 @@ int g_nSmallAgents = 0;
 namespace {
 
 constexpr D3DCOLOR kBackgroundColor = 0x8C004040;
+// The plot keeps this far left of the panel.
+constexpr int kPlotPanelGap = 8;
 
 void DrawWorld(IDirect3DDevice9* pDevice, const SceneView& view)
 {
@@ -75,6 +81,16 @@ void DrawText(double fTime)
     RenderText(g_pFont, g_pTextSprite, text);
 }
 
+// Left of the panel, or of the window's edge while U hides the panel.
+void DrawPlot(IDirect3DDevice9* pDevice)
+{
+    MetricsPlotPlace place;
+    place.nBackBufferWidth = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Width);
+    place.nBackBufferHeight = static_cast<int>(DXUTGetBackBufferSurfaceDesc()->Height);
+    place.nRight = std::min(PanelLeftEdge(place.nBackBufferWidth), place.nBackBufferWidth) - kPlotPanelGap;
+    DrawMetricsPlot(pDevice, g_pFont, g_pTextSprite, PlottedMeasures(), place);
+}
+
 }  // namespace
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void*)
@@ -102,6 +118,8 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
     {
         g_HUD.OnRender(fElapsedTime);
         DrawText(fTime);
+        if (MetricsPlotShown())
+            DrawPlot(pd3dDevice);
         TakeRequestedScreenshot(LastFrameTime().fRealSeconds);
         pd3dDevice->EndScene();
     }

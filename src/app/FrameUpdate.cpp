@@ -12,6 +12,7 @@
 #include "foundation/WorkerPool.h"
 #include "platform/dxut/dxut_stop_signals.h"
 
+#include <cstdio>
 #include <string>
 
 bool g_bShowHelp = true;
@@ -20,6 +21,7 @@ bool g_bShowKeyHelp = false;
 
 namespace {
 
+bool s_bMetricsPlotShown = false;
 bool s_bTextBackingChosen = false;
 bool s_bTextBacking = false;
 
@@ -49,6 +51,11 @@ void ToggleTextBacking()
 }
 
 }  // namespace
+
+bool MetricsPlotShown()
+{
+    return s_bMetricsPlotShown;
+}
 
 bool TextBackingShown()
 {
@@ -86,6 +93,12 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
         if (!g_pFlockStepper->Step(CurrentStepParams(time.fFlockSeconds), AgentRangeVisitor{FillAgentRange, &fill},
                                    stop))
             return;
+        const std::string metricsError = MeasureFlockAfterStep(time.fFlockSeconds, MetricsPlotShown());
+        if (!metricsError.empty())
+        {
+            std::fprintf(stderr, "veloran: %s\n", metricsError.c_str());
+            ShowPanelNote(metricsError, NoteKind::Failed);
+        }
     }
     else
     {
@@ -124,6 +137,7 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool, void*)
     case 'H': ToggleKeyHelp(); break;
     case 'U': g_HUD.SetVisible(!g_HUD.GetVisible()); break;
     case 'B': ToggleTextBacking(); break;
+    case 'M': s_bMetricsPlotShown = !s_bMetricsPlotShown; break;
     default: break;
     }
 }

@@ -15,6 +15,9 @@ extern bool g_bShowKeyHelp;  // H: the second help page, every key and mouse act
 // first B on as B last left it.
 bool TextBackingShown();
 
+// Whether the plot of the flock's measures shows: M shows it and hides it.
+bool MetricsPlotShown();
+
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime, void* pUserContext);
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing,
                          void* pUserContext);

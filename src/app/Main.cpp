@@ -1,5 +1,6 @@
 // Veloran: a flock of agents in a tree of groups, steered live.
 #include "app/DeviceCallbacks.h"
+#include "app/FlockRun.h"
 #include "app/FrameRender.h"
 #include "app/FrameUpdate.h"
 #include "app/ProgramOptions.h"
@@ -9,7 +10,9 @@
 #include "platform/dxut/dxut_stop_signals.h"
 #include "render/CameraSetup.h"
 
+#include <cstdio>
 #include <malloc.h>
+#include <string>
 
 namespace {
 constexpr int kBackBufferWidth = 1024;
@@ -35,6 +38,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     int nExitCode = 0;
     if (!ReadProgramCommandLine(&nExitCode))
         return nExitCode;
+    // Before the flock's build: a log that cannot be made ends the run at once
+    // rather than after a wait, with nothing measured lost.
+    if (!g_ProgramOptions.metricsPath.empty())
+    {
+        const std::string error = OpenMetricsLog(g_ProgramOptions.metricsPath, g_ProgramOptions.nMetricsEvery);
+        if (!error.empty())
+        {
+            std::fprintf(stderr, "veloran: --metrics: %s\n", error.c_str());
+            return 1;
+        }
+    }
     // The first device reset then starts following at the mode's start view.
     g_bFollowFlock = g_ProgramOptions.bFollow;
 

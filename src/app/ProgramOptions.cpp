@@ -31,6 +31,8 @@ const char kUsageText[] =
     "                          of Threads\n"
     "  --seed N                the flock of seed N (0 to 4294967295) in place of the file's Seed\n"
     "  --follow                follow the flock from the start, as F does\n"
+    "  --metrics FILE          write the flock's measures to the CSV file FILE, a row a sample\n"
+    "  --metrics-every K       a sample every K frames (1 to 1000000, 1: every frame)\n"
     "\n";
 
 struct IntegerOption
@@ -58,10 +60,14 @@ const IntegerOption* FindIntegerOption(const std::string& name)
 }
 
 constexpr const char* kSeedOption = "--seed";
+constexpr const char* kMetricsOption = "--metrics";
+constexpr const char* kMetricsEveryOption = "--metrics-every";
+constexpr int kMaxMetricsEvery = 1000000;
 
 bool IsValueOption(const std::string& name)
 {
-    return name == "--settings" || name == "--preset" || name == kSeedOption || FindIntegerOption(name) != nullptr;
+    return name == "--settings" || name == "--preset" || name == kSeedOption || name == kMetricsOption ||
+           name == kMetricsEveryOption || FindIntegerOption(name) != nullptr;
 }
 
 // The preset named exists, among the shipped ones or the user's files, and
@@ -113,6 +119,24 @@ bool ApplyValue(const std::string& name, const std::string& value, ProgramOption
     }
     if (name == kSeedOption)
         return ApplySeed(value, pOptions, pError);
+    if (name == kMetricsOption)
+    {
+        if (value.empty())
+            *pError = "--metrics needs the path of a CSV file";
+        pOptions->metricsPath = value;
+        return !value.empty();
+    }
+    if (name == kMetricsEveryOption)
+    {
+        int nEvery = 0;
+        if (!ParseIntInRange(value, 1, kMaxMetricsEvery, &nEvery))
+        {
+            *pError = name + " " + value + ": not a whole number from 1 to " + std::to_string(kMaxMetricsEvery);
+            return false;
+        }
+        pOptions->nMetricsEvery = static_cast<uint32_t>(nEvery);
+        return true;
+    }
     const IntegerOption& option = *FindIntegerOption(name);
     int nValue = 0;
     if (!ParseIntInRange(value, option.nMin, option.nMax, &nValue))

@@ -9,6 +9,7 @@
 #include "app/NamedPresets.h"
 #include "config/StartupSettings.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct ProgramOptions
     StartupOverrides overrides;
     bool bHelp = false;
     bool bVersion = false;
-    bool bFollow = false;  // --follow: the camera follows the flock from the start
+    bool bFollow = false;        // --follow: the camera follows the flock from the start
+    std::string metricsPath;     // --metrics: the flock's measures written there as CSV; none when empty
+    uint32_t nMetricsEvery = 1;  // --metrics-every: a row every this many frames
 };
 
 // The options of this run, read by ReadProgramCommandLine.

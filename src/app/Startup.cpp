@@ -18,6 +18,7 @@
 #include "render/DebugOverlay.h"
 #include "render/SkyBox.h"
 
+#include <cstdio>
 #include <string>
 
 SettingsFile* g_pSettingsFile = nullptr;
@@ -89,6 +90,9 @@ void InitApp()
 
 void OnExit()
 {
+    const std::string metricsError = CloseMetricsLog();
+    if (!metricsError.empty())
+        std::fprintf(stderr, "veloran: %s\n", metricsError.c_str());
     StopFlock();
     delete g_pDebugDraw;
     g_pDebugDraw = nullptr;

@@ -22,6 +22,7 @@ const KeyAction kKeyActions[kKeyHelpLines - 1] = {
     {L"F4", L"statistics and help, or none"},
     {L"U", L"hide the panel, or show it"},
     {L"B", L"dark backing behind the text, or none"},
+    {L"M", L"plots of the flock's measures, or none"},
     {L"F12", L"screenshot into the working folder"},
     {L"F3", L"the software device, or back"},
     {L"Alt+Enter", L"full screen, or a window"},

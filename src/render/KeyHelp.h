@@ -7,7 +7,7 @@
 class CDXUTTextHelper;
 
 // Lines of the page, its heading included.
-constexpr int kKeyHelpLines = 22;
+constexpr int kKeyHelpLines = 23;
 
 constexpr const WCHAR* kKeyHelpHeading = L"Keys and mouse:";
 // The actions line up in a column right of the longest key name.

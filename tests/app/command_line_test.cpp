@@ -171,6 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
             "SeedWithoutValue", {"--seed"}, 2, "", BadLine("--seed needs a value (--help lists the options)")},
         CommandLineCase{
             "EmptySettingsPath", {"--settings="}, 2, "", BadLine("--settings needs the path of a settings file")},
+        CommandLineCase{"EmptyMetricsPath", {"--metrics="}, 2, "", BadLine("--metrics needs the path of a CSV file")},
+        CommandLineCase{"MetricsEveryZero",
+                        {"--metrics-every", "0"},
+                        2,
+                        "",
+                        BadLine("--metrics-every 0: not a whole number from 1 to 1000000")},
+        CommandLineCase{"MetricsEveryNotANumber",
+                        {"--metrics-every=often"},
+                        2,
+                        "",
+                        BadLine("--metrics-every often: not a whole number from 1 to 1000000")},
         // The first bad option is the one reported, wherever it stands.
         CommandLineCase{"BadOptionAfterGoodOnes",
                         {"-headless", "--threads", "2", "--agnets", "5"},
@@ -189,7 +200,7 @@ TEST(CommandLineHelp, ListsTheProgramsOptionsAndTheFrameworks)
     const ChildRun run = RunChild(command, {.nTimeoutSeconds = 30});
     for (const char* szOption :
          {"--help", "--version", "--settings PATH", "--agents N", "--group-size N", "--threads N", "--seed N",
-          "-headless", "-quitafterframe:N", "-screenshot:PATH", "-input:"})
+          "--metrics FILE", "--metrics-every K", "-headless", "-quitafterframe:N", "-screenshot:PATH", "-input:"})
         EXPECT_NE(run.out.find(szOption), std::string::npos) << szOption << " is missing from\n" << run.out;
 }
 

@@ -78,6 +78,8 @@ const FrameHeapCase kFrameHeapCases[] = {
     // Following: the fill's extent pieces, their merge and the eased framing.
     {"FollowingAndZooming", kFlock, "-input:2=F,25=down:UP,40=up:UP"},
     {"StatsOff", kFlock, "-input:2=F4"},
+    // The measures every frame on the workers, their ring and the plot's lines.
+    {"MetricsPlot", kFlock, "-input:2=M"},
     // A paused frame fills the instance records on the workers without a step.
     {"Paused", kFlock, "-input:2=PAUSE"},
     // The camera moved and turned while the frames are counted.

@@ -47,6 +47,11 @@ const GoldenScene kScenes[] = {
     {"CloseToLitGroupDebugDrawing", 125, std::string(kFlyToLitGroup) + "," + kCheckDebugDrawing},
     {"TopDown", 30, "4=C"},
     {"CloseToLitGroupPerAgent", 125, kFlyToLitGroup, "-forcevsversion:2"},
+    // The plot of a whole minute's measures, in frames of a quarter second (the
+    // later frame time given wins), in the window the program opens and in the
+    // smallest it is laid out for.
+    {"MetricsPlot", 250, "2=M", "-constantframetime:0.25"},
+    {"MetricsPlotSmall", 250, "2=M", "-constantframetime:0.25 -width:640 -height:480"},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* pStream)

@@ -59,8 +59,8 @@ TEST(ManPage, NamesEveryOptionTheHelpPrints)
     const ChildRun help = RunCommand(ProgramPath() + " --help");
     ASSERT_EQ(help.nExitStatus, 0) << help.Describe();
     const std::set<std::string> options = HelpOptions(help.out);
-    // The program's nine and the framework's fourteen.
-    ASSERT_EQ(options.size(), 23u) << help.out;
+    // The program's eleven and the framework's fourteen.
+    ASSERT_EQ(options.size(), 25u) << help.out;
 
     // Plain ASCII on a line wide enough that no option is broken.
     const ChildRun page = RunCommand("MANWIDTH=200 man -E ascii -l " + SourcePath("packaging/veloran.1"));

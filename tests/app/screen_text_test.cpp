@@ -96,7 +96,9 @@ std::vector<ScreenLine> LinesShown(const TextCase& textCase)
         {2, 95, kWhite, when(bStats, textCase.camera)},
         {2, 110, kYellow, when(bStats && textCase.bPaused, kPaused)},
         {2, nNoteY, kNoteGreen, textCase.note},
-        {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:")},
+        // The first page's lines start at 250, the first level with "Controls:".
+        {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:"), 248},
+        {250, nHelpTop - 15, kOrange, when(bHelpShown, L"M: plots of the flock's measures")},
         {250, nHelpTop, kOrange, when(bHelpShown, kHelp[0])},
         {250, nHelpTop + 15, kOrange, when(bHelpShown, kHelp[1])},
         {250, nHelpTop + 30, kOrange, when(bHelpShown, kHelp[2])},
@@ -268,5 +270,16 @@ const TextCase kTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, TextByWords, testing::ValuesIn(kTextCases), CaseName());
+
+// The keys the program answers by itself, each with a line of the key page.
+TEST(KeyHelpPage, NamesEveryKeyOfTheProgram)
+{
+    for (const std::wstring key : {L"F1", L"F4", L"F", L"H", L"U", L"B", L"M", L"F12", L"F3", L". (period)"})
+    {
+        const bool bNamed = std::any_of(std::begin(kKeyActions), std::end(kKeyActions),
+                                        [&key](const KeyAction& action) { return key == action.szKey; });
+        EXPECT_TRUE(bNamed) << std::string(key.begin(), key.end()) << " has no line on the key page";
+    }
+}
 
 }  // namespace
