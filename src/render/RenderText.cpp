@@ -25,9 +25,6 @@ constexpr int kMaxNoteChars = 2048;
 
 constexpr const WCHAR* kHelpLines =
     L"Hide help: F1.  PAUSE pauses.\nArrow Keys Move Camera\nRMB Rotates Camera.\nQuit: ESC\n";
-// Over the first of those lines, level with "Controls:", so that they keep
-// their places.
-constexpr const WCHAR* kPlotHint = L"M: plots of the flock's measures";
 constexpr const WCHAR* kKeyHelpHint = L"H: every key and mouse action";
 // The first help page's lines start here where the panel leaves room.
 constexpr int kHelpLinesX = 250;
@@ -142,8 +139,7 @@ void DrawCornerText(ID3DXFont* pFont, CDXUTTextHelper& txtHelper, const ScreenTe
 // At kHelpLinesX, or further left as far as a small window's panel needs.
 int HelpLinesLeft(ID3DXFont* pFont, const ScreenText& text)
 {
-    const int nWidth =
-        std::max({TextWidth(pFont, kHelpLines), TextWidth(pFont, kKeyHelpHint), TextWidth(pFont, kPlotHint)});
+    const int nWidth = std::max(TextWidth(pFont, kHelpLines), TextWidth(pFont, kKeyHelpHint));
     return std::max(kLeftX, std::min(kHelpLinesX, TextRight(text) - nWidth));
 }
 
@@ -163,8 +159,6 @@ void DrawHelp(ID3DXFont* pFont, CDXUTTextHelper& txtHelper, const ScreenText& te
     txtHelper.SetForegroundColor(D3DXCOLOR(1.0f, 0.75f, 0.0f, 1.0f));
     txtHelper.DrawTextLine(L"Controls:");
     const int nLinesX = HelpLinesLeft(pFont, text);
-    txtHelper.SetInsertionPos(nLinesX, text.nBackBufferHeight - kLineHeight * 6);
-    txtHelper.DrawTextLine(kPlotHint);
     txtHelper.SetInsertionPos(nLinesX, text.nBackBufferHeight - kLineHeight * 5);
     txtHelper.DrawTextLine(kHelpLines);
     txtHelper.SetInsertionPos(nLinesX, text.nBackBufferHeight - kLineHeight);

@@ -96,9 +96,7 @@ std::vector<ScreenLine> LinesShown(const TextCase& textCase)
         {2, 95, kWhite, when(bStats, textCase.camera)},
         {2, 110, kYellow, when(bStats && textCase.bPaused, kPaused)},
         {2, nNoteY, kNoteGreen, textCase.note},
-        // The first page's lines start at 250, the first level with "Controls:".
-        {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:"), 248},
-        {250, nHelpTop - 15, kOrange, when(bHelpShown, L"M: plots of the flock's measures")},
+        {2, kScreenHeight - 15 * 6, kOrange, when(bHelpShown, L"Controls:")},
         {250, nHelpTop, kOrange, when(bHelpShown, kHelp[0])},
         {250, nHelpTop + 15, kOrange, when(bHelpShown, kHelp[1])},
         {250, nHelpTop + 30, kOrange, when(bHelpShown, kHelp[2])},
