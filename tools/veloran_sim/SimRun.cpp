@@ -37,13 +37,6 @@ void PrintSummary(long nStep, const FlockState& flock)
                 vRoot.x, vRoot.y, vRoot.z, MeanAgentSpeed(flock));
 }
 
-std::string MakeFolder(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST)
-        return {};
-    return path + ": cannot make the folder: " + std::strerror(errno);
-}
-
 // The step's number in a snapshot's name, six digits at least so that the
 // files sort by step.
 std::string SnapshotPath(const std::string& dir, const char* szKind, long nStep)
@@ -56,7 +49,8 @@ std::string SnapshotPath(const std::string& dir, const char* szKind, long nStep)
 std::string WriteSnapshot(const std::string& dir, const FlockState& flock, long nStep)
 {
     const ReplaceRules rules{ReplaceTarget::OwnName, false, {}};
-    std::string error = ReplaceFileContents(SnapshotPath(dir, "positions", nStep), AgentVectorsNpy(flock, false), rules);
+    std::string error =
+        ReplaceFileContents(SnapshotPath(dir, "positions", nStep), AgentVectorsNpy(flock, false), rules);
     if (error.empty())
         error = ReplaceFileContents(SnapshotPath(dir, "headings", nStep), AgentVectorsNpy(flock, true), rules);
     return error;
@@ -122,11 +116,18 @@ std::string AfterStep(const SimRunConfig& config, const SweepRunSpec& run, const
 
 }  // namespace
 
+std::string MakeSnapshotFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST)
+        return {};
+    return path + ": cannot make the folder: " + std::strerror(errno);
+}
+
 std::string RunFlock(const SimRunConfig& config, const SweepRunSpec& run, const MetricsSink& sink, StopRequest stop)
 {
     if (!config.snapshotsDir.empty())
     {
-        const std::string error = MakeFolder(config.snapshotsDir);
+        const std::string error = MakeSnapshotFolder(config.snapshotsDir);
         if (!error.empty())
             return error;
     }
@@ -140,11 +141,7 @@ std::string RunFlock(const SimRunConfig& config, const SweepRunSpec& run, const 
                     StepPathName(sim.pStepper->Path()));
     FlockMetrics metrics;
     if (config.bMetrics)
-    {
-        // The header's levels are the flock's, which the first measure gives.
-        sim.pMeasurer->Measure(*sim.pFlock, g_fViewDistance, g_bSeekToGoal, g_vGoal, &metrics);
-        error = sink(MetricsCsvHeader(metrics.levels.size()));
-    }
+        error = sink(MetricsCsvHeader(sim.pMeasurer->LevelCount()));
     const float fStep = static_cast<float>(config.dStep);
     const long nStepsPerSecond = std::max(1L, std::lround(1.0 / config.dStep));
     double dStepSeconds = 0.0;

@@ -29,7 +29,9 @@ struct SimRunConfig
 // an empty text when written, else why not (which ends the run).
 using MetricsSink = std::function<std::string(const std::string& text)>;
 
+// Makes the folder unless it is there: an empty text, else why not.
+std::string MakeSnapshotFolder(const std::string& path);
+
 // Runs to the last step or until stop is requested between steps. An empty text
 // when it ran, else the one line saying what failed.
-std::string RunFlock(const SimRunConfig& config, const SweepRunSpec& run, const MetricsSink& sink,
-                     StopRequest stop);
+std::string RunFlock(const SimRunConfig& config, const SweepRunSpec& run, const MetricsSink& sink, StopRequest stop);

@@ -119,8 +119,7 @@ std::string ParseSeedList(const std::string& text, std::vector<uint32_t>* pSeeds
 {
     const size_t nDash = text.find('-');
     const std::optional<uint32_t> nFirst = ReadSeedText(text.substr(0, nDash));
-    const std::optional<uint32_t> nLast =
-        nDash == std::string::npos ? nFirst : ReadSeedText(text.substr(nDash + 1));
+    const std::optional<uint32_t> nLast = nDash == std::string::npos ? nFirst : ReadSeedText(text.substr(nDash + 1));
     if (!nFirst || !nLast || *nLast < *nFirst || *nLast - *nFirst >= uint32_t(kMaxSweepValues))
         return "--seeds " + text + ": not N or A-B (whole numbers from 0 to 4294967295, A not above B, at most " +
                std::to_string(kMaxSweepValues) + " seeds)";

@@ -49,8 +49,8 @@ std::string WriteAll(int nFile, const std::string& text)
         std::snprintf(szFolder, sizeof szFolder, "/run-%06u", run.nRun);
         config.snapshotsDir += szFolder;
     }
-    const std::string error =
-        RunFlock(config, run, [nFile](const std::string& text) { return WriteAll(nFile, text); }, stop);
+    const std::string error = RunFlock(
+        config, run, [nFile](const std::string& text) { return WriteAll(nFile, text); }, stop);
     if (!error.empty())
         std::fprintf(stderr, "veloran-sim: run %u: %s\n", run.nRun, error.c_str());
     _exit(error.empty() ? 0 : 1);
@@ -60,8 +60,9 @@ std::string ExitText(size_t nRun, int nStatus)
 {
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
         return {};
-    const std::string how = WIFSIGNALED(nStatus) ? std::string("was killed by signal ") + std::to_string(WTERMSIG(nStatus))
-                                                 : "ended with exit status " + std::to_string(WEXITSTATUS(nStatus));
+    const std::string how = WIFSIGNALED(nStatus)
+                              ? std::string("was killed by signal ") + std::to_string(WTERMSIG(nStatus))
+                              : "ended with exit status " + std::to_string(WEXITSTATUS(nStatus));
     return "run " + std::to_string(nRun) + " " + how;
 }
 
@@ -123,6 +124,12 @@ private:
 
 std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest stop)
 {
+    if (!job.config.snapshotsDir.empty())
+    {
+        const std::string error = MakeSnapshotFolder(job.config.snapshotsDir);
+        if (!error.empty())
+            return error;
+    }
     const size_t nRuns = job.runs.size();
     std::vector<RunOutput> outputs(nRuns);
     std::vector<ChildRun> active;
