@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One level of bodies: the agents, or every group of one depth.
@@ -68,8 +69,7 @@ public:
 
     // Measures state into *pOut. Allocates nothing once pOut->levels holds
     // LevelCount() entries (it is resized to that otherwise).
-    void Measure(const FlockState& state, float fViewDistance, bool bSeeking, const Vector3& vGoal,
-                 FlockMetrics* pOut);
+    void Measure(const FlockState& state, float fViewDistance, bool bSeeking, const Vector3& vGoal, FlockMetrics* pOut);
 
 private:
     // Sums of one piece, or of one level once its pieces are added.
@@ -105,4 +105,7 @@ private:
     std::vector<Sums> m_PieceSums;
     std::vector<Centre> m_Centres;  // one a level
     std::vector<Sums> m_LevelSums;  // one a level
+    // Whether each body is finite, marked by the first pass for the second;
+    // each piece marks only its own bodies.
+    std::unique_ptr<uint8_t[]> m_pFinite;
 };
