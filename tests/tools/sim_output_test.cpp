@@ -110,8 +110,7 @@ SimRunConfig ScratchRunConfig()
 TEST(SimMetrics, ReadBackToTheCoresValues)
 {
     SimScratch scratch(kAgents);
-    const ChildRun run =
-        scratch.Run({"--steps", "6", "--seed", "4", "--metrics", "out.csv", "--metrics-every", "2"});
+    const ChildRun run = scratch.Run({"--steps", "6", "--seed", "4", "--metrics", "out.csv", "--metrics-every", "2"});
     ASSERT_EQ(run.nExitStatus, 0) << run.Describe();
     const std::string text = ReadWholeFile(scratch.Path("out.csv"));
     const auto rows = ReadCsv(text);

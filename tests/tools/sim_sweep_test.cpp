@@ -8,9 +8,12 @@
 
 namespace {
 
-const std::vector<std::string> kSweep = {"--sweep",  "AlignmentWeight=0,12,40", "--sweep",           "cohesionweight=1:9:2",
-                                         "--seeds",  "1-2",                     "--steps",           "30",
-                                         "--metrics", "out.csv",                "--metrics-every",   "10"};
+const std::vector<std::string> kSweep = {"--sweep",         "AlignmentWeight=0,12,40",
+                                         "--sweep",         "cohesionweight=1:9:2",
+                                         "--seeds",         "1-2",
+                                         "--steps",         "30",
+                                         "--metrics",       "out.csv",
+                                         "--metrics-every", "10"};
 
 struct Schedule
 {
@@ -19,10 +22,8 @@ struct Schedule
 };
 
 const Schedule kSchedules[] = {
-    {"OneAtATimeOnOneWorker", {"--jobs", "1", "--threads", "1"}},
-    {"AllAtOnce", {"--jobs", "0"}},
-    {"EachOnEveryWorker", {"--jobs", "3", "--threads", "0"}},
-    {"LastFirst", {"--jobs", "0", "--last-first"}},
+    {"OneAtATimeOnOneWorker", {"--jobs", "1", "--threads", "1"}}, {"AllAtOnce", {"--jobs", "0"}},
+    {"EachOnEveryWorker", {"--jobs", "3", "--threads", "0"}},     {"LastFirst", {"--jobs", "0", "--last-first"}},
     {"LastFirstOneAtATime", {"--jobs", "1", "--last-first"}},
 };
 
@@ -63,8 +64,8 @@ TEST(SimSweep, FileIsTheSameBytesOnEverySchedule)
 TEST(SimSweep, SnapshotsGoToAFolderARun)
 {
     SimScratch scratch;
-    const ChildRun run = scratch.Run(
-        {"--sweep", "MaxSpeed=20,40", "--steps", "2", "--snapshot-every", "2", "--snapshots", "snap"});
+    const ChildRun run =
+        scratch.Run({"--sweep", "MaxSpeed=20,40", "--steps", "2", "--snapshot-every", "2", "--snapshots", "snap"});
     ASSERT_EQ(run.nExitStatus, 0) << run.Describe();
     for (const char* szRun : {"run-000000", "run-000001"})
     {
