@@ -57,7 +57,13 @@ void SweepOnAllCores(benchmark::State& state)
     state.counters["SpeedUpPerCore"] = s_dOneAfterAnother / dAllCores / nCores;
 }
 
-BENCHMARK(SweepOnAllCores)->ArgName("Workers")->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kSecond);
+BENCHMARK(SweepOnAllCores)
+    ->ArgName("Workers")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -150,6 +150,22 @@ TEST(SimMetrics, ReadBackToTheCoresValues)
     EXPECT_EQ(text, expected);
 }
 
+// The weights of settings.ini are the program's: each at its slider's nearest
+// step within the slider's range, a value out of it named on stderr.
+TEST(SimMetrics, RowsHoldTheSettingsWeights)
+{
+    SimScratch scratch(kAgents, "AlignmentWeight 20\nGoalWeight 0.74\nMaxSpeed 500\nwanderweight 2.4\n");
+    const ChildRun run = scratch.Run({"--steps", "1", "--metrics", "out.csv"});
+    ASSERT_EQ(run.nExitStatus, 0) << run.Describe();
+    EXPECT_EQ(run.err, "veloran-sim: MaxSpeed 500: above 100, set to it\n");
+    const auto rows = ReadCsv(ReadWholeFile(scratch.Path("out.csv")));
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<std::string> weights(rows[1].begin() + 5, rows[1].begin() + 13);
+    char szGoal[32];
+    std::snprintf(szGoal, sizeof szGoal, "%.9g", 7.0f * (1.0f / 10.0f));
+    EXPECT_EQ(weights, (std::vector<std::string>{"50", "60", "788", "20", "5", szGoal, "2", "100"}));
+}
+
 // The new file the metrics log writes beside out.csv while the run goes on.
 std::string GrowingMetricsFile(const SimScratch& scratch)
 {

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-SimScratch::SimScratch(int nAgents)
+SimScratch::SimScratch(int nAgents, const std::string& moreSettings)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "veloran-sim-test-XXXXXX").string();
     m_Folder = mkdtemp(pattern.data());
-    std::ofstream(Path("settings.ini")) << "NumAgents " << nAgents << "\nGroupSize 5\nThreads 2\n";
+    std::ofstream(Path("settings.ini")) << "NumAgents " << nAgents << "\nGroupSize 5\nThreads 2\n" << moreSettings;
 }
 
 SimScratch::~SimScratch()

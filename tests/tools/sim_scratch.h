@@ -10,8 +10,8 @@
 class SimScratch
 {
 public:
-    // A settings file of nAgents agents in groups of five.
-    explicit SimScratch(int nAgents = 60);
+    // A settings file of nAgents agents in groups of five, then the lines given.
+    explicit SimScratch(int nAgents = 60, const std::string& moreSettings = "");
     ~SimScratch();
     SimScratch(const SimScratch&) = delete;
     SimScratch& operator=(const SimScratch&) = delete;

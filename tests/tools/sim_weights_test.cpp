@@ -22,6 +22,7 @@ TEST(SimWeights, AreThePanelsTunablesWithTheirSliderRanges)
         EXPECT_EQ(weight.pfSquare, tunable.pfSquare);
         EXPECT_EQ(weight.fMin, static_cast<float>(tunable.nMin) / static_cast<float>(tunable.nScale));
         EXPECT_EQ(weight.fMax, static_cast<float>(tunable.nMax) / static_cast<float>(tunable.nScale));
+        EXPECT_EQ(weight.nScale, tunable.nScale);
     }
 }
 

@@ -5,7 +5,11 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+class SettingsTable;
 
 struct SimWeight
 {
@@ -14,6 +18,7 @@ struct SimWeight
     float* pfSquare;  // the square the step reads, where it reads one
     float fMin;
     float fMax;
+    int nScale;  // the slider's steps a unit: 10 for the goal weight, set in tenths
 };
 
 constexpr size_t kSimWeightCount = 8;
@@ -27,3 +32,9 @@ size_t SimWeightIndex(const SimWeight& weight);
 
 SimWeightValues CurrentSimWeights();
 void StoreSimWeights(const SimWeightValues& values);
+
+// The weights as the file gives them, taken as the program takes them: each to
+// the nearest step of its slider within the slider's range. A value that is
+// not a number or lies outside the range is named in a warning line. A weight
+// the file does not give keeps its value now.
+SimWeightValues ReadSimWeights(const SettingsTable& file, std::vector<std::string>* pWarnings);

@@ -143,12 +143,15 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
     progress.Show(0);
     for (;;)
     {
-        while (!bStopping && nLaunched < nRuns && active.size() < size_t(job.nAtOnce))
+        while (!bStopping && failure.empty() && nLaunched < nRuns && active.size() < size_t(job.nAtOnce))
         {
             const size_t nRun = job.bLastFirst ? nRuns - 1 - nLaunched : nLaunched;
             int pipeFiles[2];
             if (pipe(pipeFiles) != 0)
-                return std::string("cannot make a pipe for a run: ") + std::strerror(errno);
+            {
+                failure = std::string("cannot make a pipe for a run: ") + std::strerror(errno);
+                break;
+            }
             std::fflush(nullptr);
             const pid_t nPid = fork();
             if (nPid == 0)
@@ -162,7 +165,8 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
             if (nPid < 0)
             {
                 close(pipeFiles[0]);
-                return std::string("cannot start a run: ") + std::strerror(errno);
+                failure = std::string("cannot start a run: ") + std::strerror(errno);
+                break;
             }
             active.push_back({nPid, pipeFiles[0], nRun});
             ++nLaunched;

@@ -5,6 +5,7 @@
 
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "SimWeights.h"
 #include "StopSignal.h"
 #include "SweepRunner.h"
 #include "config/SettingsFile.h"
@@ -45,7 +46,8 @@ bool IsSweep(const SimOptions& options)
     return !options.sweep.empty() || !options.seeds.empty();
 }
 
-std::string Run(const SimOptions& options, const StartupSettings& settings, const MetricsSink& sink)
+std::string Run(const SimOptions& options, const StartupSettings& settings, const SimWeightValues& weights,
+                const MetricsSink& sink)
 {
     const StopRequest stop = InstallStopSignals();
     SimRunConfig config = RunConfigOf(options, settings);
@@ -54,7 +56,7 @@ std::string Run(const SimOptions& options, const StartupSettings& settings, cons
     {
         config.bSeedGiven = settings.nSeed.has_value();
         config.bSummaries = true;
-        std::string error = RunFlock(config, {0, nSeed, CurrentSimWeights()}, sink, stop);
+        std::string error = RunFlock(config, {0, nSeed, weights}, sink, stop);
         return error.empty() && stop.IsRequested() ? "stopped by a signal" : error;
     }
     SweepJob job;
@@ -63,8 +65,7 @@ std::string Run(const SimOptions& options, const StartupSettings& settings, cons
     // README gives the figures); --threads asks for another.
     job.config.nThreads = options.nThreads.value_or(1);
     job.config.bSeedGiven = true;
-    job.runs = PlanSweep(CurrentSimWeights(), options.sweep,
-                         options.seeds.empty() ? std::vector<uint32_t>{nSeed} : options.seeds);
+    job.runs = PlanSweep(weights, options.sweep, options.seeds.empty() ? std::vector<uint32_t>{nSeed} : options.seeds);
     const long nCores = std::max(1L, long(std::thread::hardware_concurrency()));
     job.nAtOnce = static_cast<int>(options.nJobs ? options.nJobs : nCores);
     job.bLastFirst = options.bLastFirst;
@@ -102,6 +103,11 @@ int main(int argc, char** argv)
     if (problem.Exists())
         return Fail(problem.StartupText());
 
+    std::vector<std::string> warnings;
+    const SimWeightValues weights = ReadSimWeights(*pSettings, &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "veloran-sim: %s\n", warning.c_str());
+
     MetricsLog log;
     if (!options.metricsPath.empty())
     {
@@ -110,7 +116,7 @@ int main(int argc, char** argv)
             return Fail(error);
     }
     const MetricsSink sink = [&log](const std::string& text) { return log.Append(text); };
-    const std::string runError = Run(options, settings, sink);
+    const std::string runError = Run(options, settings, weights, sink);
     const std::string closeError = options.metricsPath.empty() ? std::string() : log.Close();
     if (!closeError.empty())
         return Fail(closeError);
