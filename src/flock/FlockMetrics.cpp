@@ -12,20 +12,20 @@ constexpr uint32_t kParentsPerPiece = 64;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The bodies of one sibling list, and the parent they belong to.
+// The bodies [nBegin, nEnd) of one sibling list.
 struct SiblingList
 {
     uint32_t nBegin, nEnd;
-    uint32_t nParent;  // FlockState::kNoParent for the root
 };
 
 SiblingList ListOf(const FlockState& state, uint32_t nParent)
 {
     if (nParent == FlockState::kNoParent)
-        return {state.Root(), state.Root() + 1, FlockState::kNoParent};
+        return {state.Root(), state.Root() + 1};
     const FlockGroupLinks& links = state.Group(nParent);
-    return {links.nFirstChild, links.nFirstChild + links.nChildCount, nParent};
+    return {links.nFirstChild, links.nFirstChild + links.nChildCount};
 }
+
 // Marks each body of the list finite or not, a field at a time along the
 // list (which vectorises), before the list's measures, so that a body that is
 // not finite is nobody's nearest sibling. A float is finite unless its
@@ -195,8 +195,7 @@ void FlockMeasurer::SecondPass(const FlockState& state, const Piece& piece, cons
     *pOut = sums;
 }
 
-namespace {
-void AddFirst(const auto& from, auto* pTo)
+void FlockMeasurer::AddFirst(const Sums& from, Sums* pTo)
 {
     pTo->nFinite += from.nFinite;
     pTo->nNotFinite += from.nNotFinite;
@@ -213,7 +212,7 @@ void AddFirst(const auto& from, auto* pTo)
     pTo->nAlone += from.nAlone;
 }
 
-void AddSecond(const auto& from, auto* pTo)
+void FlockMeasurer::AddSecond(const Sums& from, Sums* pTo)
 {
     pTo->dRadiusSq += from.dRadiusSq;
     for (int i = 0; i < 3; ++i)
@@ -221,11 +220,12 @@ void AddSecond(const auto& from, auto* pTo)
     pTo->dRadiusSpeed += from.dRadiusSpeed;
     pTo->dSpeedDeviationSq += from.dSpeedDeviationSq;
 }
-}  // namespace
 
 void FlockMeasurer::Measure(const FlockState& state, float fViewDistance, bool bSeeking, const Vector3& vGoal,
                             FlockMetrics* pOut)
 {
+    // Two passes over every piece: the second measures about each level's
+    // centre of mass and mean speed, which the first pass's sums give.
     const float fViewDistanceSq = fViewDistance * fViewDistance;
     m_Workers.ForEachRange(m_Pieces.size(), 1, [&](size_t nBegin, size_t nEnd) {
         for (size_t n = nBegin; n < nEnd; ++n)

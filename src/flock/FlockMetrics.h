@@ -96,8 +96,11 @@ private:
         double dMeanSpeed;
     };
 
-    void FirstPass(const FlockState& state, const Piece& piece, float fViewDistanceSq, Sums* pSums) const;
-    void SecondPass(const FlockState& state, const Piece& piece, const Centre& centre, Sums* pSums) const;
+    void FirstPass(const FlockState& state, const Piece& piece, float fViewDistanceSq, Sums* pOut) const;
+    void SecondPass(const FlockState& state, const Piece& piece, const Centre& centre, Sums* pOut) const;
+    // Adds one piece's sums of a pass to its level's.
+    static void AddFirst(const Sums& from, Sums* pTo);
+    static void AddSecond(const Sums& from, Sums* pTo);
 
     WorkerPool& m_Workers;
     size_t m_nLevels;

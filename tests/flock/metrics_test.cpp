@@ -86,8 +86,10 @@ TEST(FlockMeasures, HandMadeFlocksGiveTheirKnownAnswers)
     const float kInf = std::numeric_limits<float>::infinity();
     const std::vector<HandCase> cases = {
         {"all aligned",
-         {{Vector3(0, 0, 0), Vector3(0, 0, 5)}, {Vector3(10, 0, 0), Vector3(0, 0, 5)},
-          {Vector3(0, 10, 0), Vector3(0, 0, 5)}, {Vector3(10, 10, 0), Vector3(0, 0, 5)}},
+         {{Vector3(0, 0, 0), Vector3(0, 0, 5)},
+          {Vector3(10, 0, 0), Vector3(0, 0, 5)},
+          {Vector3(0, 10, 0), Vector3(0, 0, 5)},
+          {Vector3(10, 10, 0), Vector3(0, 0, 5)}},
          50.0f,
          {1.0f, 0.0f, std::sqrt(50.0f), 10.0f, 0.0f, 5.0f, 0.0f, 0}},
         {"a ring turning about its centre",
@@ -106,13 +108,12 @@ TEST(FlockMeasures, HandMadeFlocksGiveTheirKnownAnswers)
          {{Vector3(0, 0, 0), Vector3(3, 0, 0)}, {Vector3(3, 4, 0), Vector3(0, 1, 0)}},
          4.99f,
          {std::sqrt(2.0f) / 2.0f, 0.75f, 2.5f, 5.0f, 1.0f, 2.0f, 1.0f, 0}},
-        {"a lone body",
-         {{Vector3(1, 2, 3), Vector3(0, 4, 0)}},
-         50.0f,
-         {1.0f, kNaN, 0.0f, kNaN, 1.0f, 4.0f, 0.0f, 0}},
+        {"a lone body", {{Vector3(1, 2, 3), Vector3(0, 4, 0)}}, 50.0f, {1.0f, kNaN, 0.0f, kNaN, 1.0f, 4.0f, 0.0f, 0}},
         {"a body that is not finite is counted and left out",
-         {{Vector3(0, 0, 0), Vector3(3, 0, 0)}, {Vector3(kNaN, 0, 0), Vector3(1, 0, 0)},
-          {Vector3(6, 8, 0), Vector3(3, 0, 0)}, {Vector3(1, 1, 1), Vector3(kInf, 0, 0)}},
+         {{Vector3(0, 0, 0), Vector3(3, 0, 0)},
+          {Vector3(kNaN, 0, 0), Vector3(1, 0, 0)},
+          {Vector3(6, 8, 0), Vector3(3, 0, 0)},
+          {Vector3(1, 1, 1), Vector3(kInf, 0, 0)}},
          50.0f,
          {1.0f, 0.0f, 5.0f, 10.0f, 0.0f, 3.0f, 0.0f, 2}},
     };
@@ -292,7 +293,8 @@ TEST_F(MeasuredSteps, ACsvRowReadsBackToTheValuesMeasured)
             EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(fExpected)) << name << " = " << text;
     };
     EXPECT_EQ(column("run"), "7");
-    EXPECT_EQ(std::bit_cast<uint64_t>(std::strtod(column("time").c_str(), nullptr)), std::bit_cast<uint64_t>(0.1 + 0.2));
+    EXPECT_EQ(std::bit_cast<uint64_t>(std::strtod(column("time").c_str(), nullptr)),
+              std::bit_cast<uint64_t>(0.1 + 0.2));
     EXPECT_EQ(column("frame"), "123456789012");
     EXPECT_EQ(column("agents"), "2000");
     EXPECT_EQ(column("seed"), "42");
