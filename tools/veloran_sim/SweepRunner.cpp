@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ChildRun
+struct RunningChild
 {
     pid_t nPid;
     int nFile;  // the read end of the pipe the child writes its metrics text to
@@ -132,7 +132,7 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
     }
     const size_t nRuns = job.runs.size();
     std::vector<RunOutput> outputs(nRuns);
-    std::vector<ChildRun> active;
+    std::vector<RunningChild> active;
     OrderedRows rows(sink);
     ProgressLine progress(job.bProgress, nRuns);
     std::string failure;
@@ -157,7 +157,7 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
             if (nPid == 0)
             {
                 close(pipeFiles[0]);
-                for (const ChildRun& child : active)
+                for (const RunningChild& child : active)
                     close(child.nFile);
                 RunChild(job, job.runs[nRun], pipeFiles[1], stop);
             }
@@ -174,7 +174,7 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
         if (active.empty())
             break;
         std::vector<pollfd> polls;
-        for (const ChildRun& child : active)
+        for (const RunningChild& child : active)
             polls.push_back({child.nFile, POLLIN, 0});
         // A signal between the check and the wait would not wake poll: the
         // timeout bounds how late the stop is passed on.
@@ -182,7 +182,7 @@ std::string RunSweep(const SweepJob& job, const MetricsSink& sink, StopRequest s
         if (!bStopping && (stop.IsRequested() || !failure.empty()))
         {
             bStopping = true;
-            for (const ChildRun& child : active)
+            for (const RunningChild& child : active)
                 kill(child.nPid, SIGTERM);
         }
         for (size_t i = active.size(); i-- > 0;)
