@@ -179,10 +179,12 @@ std::string GrowingMetricsFile(const SimScratch& scratch)
 }
 
 // Waits for the run to have written rows past the header: as long as that
-// takes on a busy machine, with the child's own time limit the bound.
+// takes on a busy machine, up to a bound that only a run that writes nothing
+// reaches (the test then fails on the rows it finds).
 void AwaitRows(const SimScratch& scratch, const ChildProcess& child, size_t nLines)
 {
-    for (;;)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+    while (std::chrono::steady_clock::now() < giveUp)
     {
         const std::string path = GrowingMetricsFile(scratch);
         const std::string text = path.empty() ? std::string() : ReadWholeFile(path);
