@@ -2,6 +2,7 @@
 
 #include "config/StartupSettings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>

@@ -2,8 +2,10 @@
 
 #include "config/StartupSettings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
