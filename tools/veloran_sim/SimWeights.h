@@ -1,0 +1,40 @@
+// The eight weights a run sets and a sweep varies, by the names settings.ini
+// gives them, in the order a metrics row writes them, with the range of the
+// panel's slider for each in the weight's own units.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SettingsTable;
+
+struct SimWeight
+{
+    const char* szName;
+    float* pfValue;
+    float* pfSquare;  // the square the step reads, where it reads one
+    float fMin;
+    float fMax;
+    int nScale;  // the slider's steps a unit: 10 for the goal weight, set in tenths
+};
+
+constexpr size_t kSimWeightCount = 8;
+using SimWeightValues = std::array<float, kSimWeightCount>;
+
+std::span<const SimWeight> SimWeights();
+
+// The weight of that name, whatever its letters' case; null for no weight.
+const SimWeight* FindSimWeight(std::string_view name);
+size_t SimWeightIndex(const SimWeight& weight);
+
+SimWeightValues CurrentSimWeights();
+void StoreSimWeights(const SimWeightValues& values);
+
+// The weights as the file gives them, taken as the program takes them: each to
+// the nearest step of its slider within the slider's range. A value that is
+// not a number or lies outside the range is named in a warning line. A weight
+// the file does not give keeps its value now.
+SimWeightValues ReadSimWeights(const SettingsTable& file, std::vector<std::string>* pWarnings);
