@@ -1,8 +1,9 @@
 // The flock against the heap: a build while the heap fails from the k-th
 // allocation on, for every k up to the first build that succeeds, must report
 // OutOfMemory and leave no tree, no agent list and no element out of its pool;
-// a step must not touch the heap at all.
+// a step and a measure must not touch the heap at all.
 #include "flock/EntityPools.h"
+#include "flock/FlockMetrics.h"
 #include "flock/FlockStateBuild.h"
 #include "flock/FlockStepper.h"
 #include "flock_fixture.h"
@@ -120,6 +121,24 @@ TEST_F(Heap, AStepAllocatesNothing)
             stepper.Step(CurrentStepParams(1.0f / 60.0f));
         EXPECT_EQ(s_nAllocations, nBefore) << "the stepper, " << StepPathName(path);
     }
+}
+
+TEST_F(Heap, AMeasureAllocatesNothing)
+{
+    WorkerPool workers(3);
+    std::unique_ptr<FlockState> pState;
+    ASSERT_EQ(BuildFlockState(2000, 10, workers, &pState), FlockBuildResult::Built);
+    FlockMeasurer measurer(*pState, workers);
+    FlockMetrics metrics;
+    metrics.levels.resize(measurer.LevelCount());
+    FlockStepper stepper(*pState, workers);
+    const long nBefore = s_nAllocations;
+    for (int i = 0; i < 10; ++i)
+    {
+        stepper.Step(CurrentStepParams(1.0f / 60.0f));
+        measurer.Measure(*pState, 50.0f, i % 2 == 0, Vector3(1, 2, 3), &metrics);
+    }
+    EXPECT_EQ(s_nAllocations, nBefore);
 }
 
 TEST_F(Heap, EveryFailurePointOfAnArrayBuildReportsOutOfMemory)
