@@ -191,8 +191,11 @@ def test_two_key_summary_is_a_heat_map_of_the_means_with_missing_pairs_left_empt
     np.testing.assert_allclose(grid, expected)
 
     figure = plot_metrics.build_figure(table, "agents", ["polarisation"], (1600, 1000))
-    heat_map = figure.subfigs[1].axes[0].get_images()[0].get_array()
-    np.testing.assert_allclose(heat_map.filled(np.nan), expected)
+    panel = figure.subfigs[1].axes[0]
+    np.testing.assert_allclose(panel.get_images()[0].get_array().filled(np.nan), expected)
+    # Each cell with a mean is labelled with it where it stands, the empty one not.
+    labels = {text.get_position(): text.get_text() for text in panel.texts}
+    assert labels == {(0, 0): "0.00015", (1, 0): "0.2", (0, 1): "0.00515", (1, 1): "0.205", (0, 2): "0.0101"}
 
 
 def test_three_varying_keys_draw_the_runs_alone_and_say_so(folder):
