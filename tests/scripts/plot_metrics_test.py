@@ -221,6 +221,8 @@ def bad_inputs():
         ("\n".join(good[:2]) + "\n" + good[2].replace("0.26", "1_0", 1) + "\n", "agents_polarisation '1_0'"),
         (good[0] + "\n" + good[1].replace("0,", "0.5,", 1) + "\n", "line 2: run '0.5' is not a whole number"),
         (csv_text([row(0, 0, 1, 0.5), row(0, 1, 7, 0.5)]), "run 0 has rows of seeds 1 and 7"),
+        (csv_text([row(0, 0, 1, 0.5), row(0, 1, 1, 0.5, {"CohesionWeight": float("nan")})]),
+         "line 3: CohesionWeight is not finite"),
         (HEADER + "\n\xe9\n", "byte"),
     ]
 
