@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -178,27 +179,51 @@ std::string GrowingMetricsFile(const SimScratch& scratch)
     return {};
 }
 
-// Waits for the run to have written rows past the header: as long as that
-// takes on a busy machine, up to a bound that only a run that writes nothing
-// reaches (the test then fails on the rows it finds).
-void AwaitRows(const SimScratch& scratch, const ChildProcess& child, size_t nLines)
+// Waits until the run has got as far as the case needs: as long as that takes
+// on a busy machine, up to a bound that only a run that writes nothing reaches
+// (the test then fails on the rows it finds).
+void AwaitProgress(const std::function<bool()>& fnFarEnough)
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(100);
-    while (std::chrono::steady_clock::now() < giveUp)
-    {
-        const std::string path = GrowingMetricsFile(scratch);
-        const std::string text = path.empty() ? std::string() : ReadWholeFile(path);
-        if (size_t(std::count(text.begin(), text.end(), '\n')) >= nLines || !child.ErrorOutputSoFar().empty())
-            return;
+    while (std::chrono::steady_clock::now() < giveUp && !fnFarEnough())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+}
+
+size_t LineCount(const std::string& path)
+{
+    const std::string text = path.empty() ? std::string() : ReadWholeFile(path);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+size_t EntryCount(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    return error ? 0 : static_cast<size_t>(std::distance(entries, std::filesystem::directory_iterator()));
 }
 
 struct StopCase
 {
     const char* szCase;
     std::vector<std::string> arguments;
+    // How far the run is: a single run's rows reach the file as they come; a
+    // sweep holds its runs' rows until it writes them in order, so its runs'
+    // snapshots tell how many steps each has made.
+    bool (*pFarEnough)(const SimScratch& scratch);
 };
+
+bool TwoRowsWritten(const SimScratch& scratch)
+{
+    return LineCount(GrowingMetricsFile(scratch)) >= 3;
+}
+
+// Two steps of each of the sweep's first two runs: their positions and
+// headings of both, so at least four rows between them.
+bool TwoStepsOfTwoRuns(const SimScratch& scratch)
+{
+    return EntryCount(scratch.Path("snapshots/run-000000")) >= 4 &&
+           EntryCount(scratch.Path("snapshots/run-000001")) >= 4;
+}
 
 class SimStopped : public testing::TestWithParam<StopCase>
 {
@@ -210,7 +235,7 @@ TEST_P(SimStopped, BySigtermKeepsEveryCompleteRow)
     std::vector<std::string> arguments = {"--steps", "100000000", "--metrics", "out.csv"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     ChildProcess child(scratch.Command(arguments), {});
-    AwaitRows(scratch, child, 3);
+    AwaitProgress([&] { return GetParam().pFarEnough(scratch); });
     kill(child.Pid(), SIGTERM);
     const ChildRun run = child.Wait();
     EXPECT_EQ(run.nSignal, 0) << run.Describe();
@@ -232,8 +257,10 @@ TEST_P(SimStopped, BySigtermKeepsEveryCompleteRow)
 }
 
 const StopCase kStopCases[] = {
-    {"OneRun", {}},
-    {"Sweep", {"--sweep", "AlignmentWeight=1,2,3,4", "--jobs", "2"}},
+    {"OneRun", {}, TwoRowsWritten},
+    {"Sweep",
+     {"--sweep", "AlignmentWeight=1,2,3,4", "--jobs", "2", "--snapshot-every", "1", "--snapshots", "snapshots"},
+     TwoStepsOfTwoRuns},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SimStopped, testing::ValuesIn(kStopCases),
