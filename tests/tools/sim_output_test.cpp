@@ -140,8 +140,8 @@ TEST(SimMetrics, ReadBackToTheCoresValues)
     // The same run called in this process gives the core's measures, which the
     // file must hold to the bit.
     std::string expected;
-    const SweepRunSpec spec{0, 4, CurrentSimWeights()};
-    ASSERT_EQ(RunFlock(ScratchRunConfig(), spec,
+    const SweepRunSpec plannedRun{0, 4, CurrentSimWeights()};
+    ASSERT_EQ(RunFlock(ScratchRunConfig(), plannedRun,
                        [&expected](const std::string& part) {
                            expected += part;
                            return std::string();
